@@ -1,0 +1,70 @@
+#pragma once
+// Console log: "[" + level + "] " + module + ": " + message, one flushed line per message.
+// Error and fatal lines go to standard error, the rest to standard output.
+
+#include <sstream>
+#include <string>
+
+enum ofLogLevel {
+	OF_LOG_VERBOSE,
+	OF_LOG_NOTICE,
+	OF_LOG_WARNING,
+	OF_LOG_ERROR,
+	OF_LOG_FATAL_ERROR,
+	OF_LOG_SILENT
+};
+
+void ofSetLogLevel(ofLogLevel level);
+ofLogLevel ofGetLogLevel();
+
+// The seven-character name of a level: "verbose", "notice ", "warning", " error ", " fatal ".
+std::string ofGetLogLevelName(ofLogLevel level);
+
+// The whole line as written, without its line end.
+std::string ofFormatLogLine(ofLogLevel level, const std::string& module, const std::string& message);
+
+// A path as the log shows it: between double quotes, with '&' set before any '"' or '&' inside.
+std::string ofQuotedPath(const std::string& path);
+
+// ofLog(level, module) << "text" << 42;  writes one line when the statement ends.
+class ofLog {
+public:
+	ofLog();
+	explicit ofLog(ofLogLevel level);
+	ofLog(ofLogLevel level, const std::string& message);
+	ofLog(ofLogLevel level, const std::string& module, const std::string& message);
+	ofLog(const ofLog&) = delete;
+	ofLog& operator=(const ofLog&) = delete;
+	virtual ~ofLog();
+
+	template <class T>
+	ofLog& operator<<(const T& value) {
+		message << value;
+		return *this;
+	}
+
+protected:
+	ofLog(ofLogLevel level, const std::string& module, bool);
+
+private:
+	ofLogLevel level;
+	std::string module;
+	std::ostringstream message;
+	bool written = false;
+};
+
+struct ofLogVerbose : ofLog {
+	explicit ofLogVerbose(const std::string& module = "") : ofLog(OF_LOG_VERBOSE, module, true) {}
+};
+struct ofLogNotice : ofLog {
+	explicit ofLogNotice(const std::string& module = "") : ofLog(OF_LOG_NOTICE, module, true) {}
+};
+struct ofLogWarning : ofLog {
+	explicit ofLogWarning(const std::string& module = "") : ofLog(OF_LOG_WARNING, module, true) {}
+};
+struct ofLogError : ofLog {
+	explicit ofLogError(const std::string& module = "") : ofLog(OF_LOG_ERROR, module, true) {}
+};
+struct ofLogFatalError : ofLog {
+	explicit ofLogFatalError(const std::string& module = "") : ofLog(OF_LOG_FATAL_ERROR, module, true) {}
+};

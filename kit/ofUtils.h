@@ -1,0 +1,12 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+
+// Plain decimal text: no leading zeros, no fixed width.
+template <class T>
+std::string ofToString(const T& value) {
+	std::ostringstream out;
+	out << value;
+	return out.str();
+}
