@@ -56,6 +56,8 @@ std::vector<float> synthesiseVoiceTone(double frequency, double seconds, int sam
 	}
 	const double vibratoRate = 5.0;      // Hz
 	const double vibratoDepth = 0.006;   // relative pitch swing, about a tenth of a semitone
+	// The partials seldom peak together: the tone reaches about a third of full scale, so three
+	// groups sounding at once stay clear of clipping.
 	const double peak = 0.5;
 	const double ramp = std::min(0.15, seconds / 4);
 

@@ -26,7 +26,8 @@ extern const char* const fontName;               // "GrenmoorBold.ttf"
 double noteFrequency(int voice, int note);
 
 struct MediaSetOptions {
-	std::string fontSource;           // copied in as GrenmoorBold.ttf; also draws the demo texts
+	std::string fontSource;           // copied in as GrenmoorBold.ttf and draws the demo's texts;
+	                                  // the fixture set leaves the font out when empty
 	double recordingSeconds = 0;      // 0: the set's own length, 4 s for the demo, 0.5 s for the fixture
 	std::set<std::string> leaveOut;   // names relative to the folder, e.g. "mp3/alti_3.mp3"
 };
