@@ -7,7 +7,6 @@
 
 struct Colour {
 	uint8_t r = 0, g = 0, b = 0;
-	bool operator==(const Colour& other) const { return r == other.r && g == other.g && b == other.b; }
 };
 
 enum class ImageFormat { jpeg, png };
