@@ -250,18 +250,6 @@ bool columnAgrees(const Screenshot& shot, int voice, bool on, std::string& why) 
 	return why.empty();
 }
 
-bool waitForStartPanel(RunningProgram& program, double seconds) {
-	const auto start = Clock::now();
-	while (secondsSince(start) < seconds && !program.hasExited()) {
-		const Screenshot shot = takeScreenshot();
-		if (shot.width >= 1920 && closeTo(shot.at(960, 540), fixturePanelColour(), colourTolerance)) {
-			return true;
-		}
-		sleepSeconds(0.2);
-	}
-	return false;
-}
-
 // The minute's check: the picture agrees with the keys, and one more toggle changes it as it should.
 void checkPicture(KeyStream& stream, VoiceModel& model, Clock::time_point start, Figures& figures) {
 	auto fail = [&](const std::string& why) {
@@ -389,7 +377,7 @@ int main(int argc, char** argv) {
 	Figures figures;
 	const auto start = Clock::now();
 	auto program = folder.start({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audioPath});
-	if (!waitForStartPanel(*program, 120)) {
+	if (!waitForScreenColour(*program, 960, 540, fixturePanelColour(), 120)) {
 		std::cout << "soak: the start panel never showed\n" << program->errorsSoFar() << std::endl;
 		printFigures(figures, minutes, seed, false);
 		return 1;

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdlib>
 
 Colour Screenshot::at(int x, int y) const {
@@ -45,4 +46,16 @@ Screenshot takeScreenshot() {
 
 bool closeTo(Colour a, Colour b, int tolerance) {
 	return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+bool waitForScreenColour(RunningProgram& program, int x, int y, Colour colour, double timeoutSeconds) {
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+	while (std::chrono::steady_clock::now() < deadline && !program.hasExited()) {
+		const Screenshot shot = takeScreenshot();
+		if (shot.width > x && shot.height > y && closeTo(shot.at(x, y), colour, 12)) {
+			return true;
+		}
+		sleepSeconds(0.1);
+	}
+	return false;
 }

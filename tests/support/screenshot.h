@@ -2,6 +2,7 @@
 // What the X server shows: the root window of the current DISPLAY, as the screen's pixels.
 
 #include "imageWriter.h"
+#include "testSupport.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,3 +22,7 @@ Screenshot takeScreenshot();
 
 // True when every channel of a lies within tolerance of b's.
 bool closeTo(Colour a, Colour b, int tolerance);
+
+// Waits until the screen shows the colour at the point; false at the deadline or once the
+// program has ended.
+bool waitForScreenColour(RunningProgram& program, int x, int y, Colour colour, double timeoutSeconds = 60);
