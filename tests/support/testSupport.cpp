@@ -86,10 +86,15 @@ XvfbServer::XvfbServer(int width, int height) {
 			_exit(127);
 		}
 		close(ready[1]);
-		char buffer[32] = {};
-		ssize_t got = read(ready[0], buffer, sizeof buffer - 1);
+		// Xvfb writes the number and then its newline in a second write, and dies when that
+		// write finds the pipe closed: read up to the newline.
+		std::string written;
+		char letter = 0;
+		while (read(ready[0], &letter, 1) == 1 && letter != '\n') {
+			written += letter;
+		}
 		close(ready[0]);
-		if (got > 0) {
+		if (letter == '\n' && !written.empty()) {
 			pid = child;
 			displayName = name;
 		} else {
