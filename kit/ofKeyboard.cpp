@@ -66,9 +66,9 @@ int firstUtf16CodeUnit(uint32_t codePoint) {
 	return static_cast<int>(0xD800 + ((codePoint - 0x10000) >> 10));
 }
 
-// The X server's keymap and the layout group current when it was read. Modifiers are handed to
-// it the way the kit has always read a layout: Shift as Shift, Alt as the option (third) level,
-// Control as Caps Lock and Super as Control; the real Caps Lock state never reaches it.
+// The X server's keymap and the layout group current when it was read. The kit's codes hand
+// the layout Shift as Shift, Alt as the option (third) level, Control as Caps Lock and Super as
+// Control; the real Caps Lock state never reaches it, so letters stay lower case under it.
 class KeyboardLayout {
 public:
 	KeyboardLayout() {

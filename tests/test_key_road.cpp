@@ -7,7 +7,9 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -24,6 +26,13 @@ struct KeyRecord {
 std::ostream& operator<<(std::ostream& out, const KeyRecord& record) {
 	const char* names[] = {"release", "press", "repeat"};
 	return out << names[record.action] << " " << record.code;
+}
+
+// Runs xdotool on the current display; a failure fails the test.
+void runXdotool(const std::string& arguments) {
+	int status = -1;
+	runCommand("xdotool " + arguments, &status);
+	EXPECT_EQ(status, 0) << "xdotool " << arguments;
 }
 
 // A plain window of the window library on the current display, holding the keyboard focus,
@@ -51,10 +60,11 @@ public:
 				recorder->records.push_back({action, code});
 			}
 		});
-		// With no window manager, the window library hands the focus over itself.
-		glfwFocusWindow(window);
+		// With no window manager, the window library hands the focus over itself; the server
+		// refuses it until the window is viewable, so it is asked again until it holds.
 		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
 		while (!focused() && std::chrono::steady_clock::now() < deadline) {
+			glfwFocusWindow(window);
 			glfwWaitEventsTimeout(0.05);
 		}
 	}
@@ -70,9 +80,7 @@ public:
 
 	// Runs xdotool with the given arguments, then takes the events until they stop coming.
 	std::vector<KeyRecord> xdotool(const std::string& arguments) {
-		int status = -1;
-		runCommand("xdotool " + arguments, &status);
-		EXPECT_EQ(status, 0) << "xdotool " << arguments;
+		runXdotool(arguments);
 		return settledRecords();
 	}
 
@@ -84,6 +92,8 @@ public:
 		}
 	}
 
+private:
+	// Takes the records once no new one has come for a quarter of a second.
 	std::vector<KeyRecord> settledRecords() {
 		std::size_t seen = records.size();
 		auto quietSince = std::chrono::steady_clock::now();
@@ -101,7 +111,6 @@ public:
 		return taken;
 	}
 
-private:
 	GLFWwindow* window = nullptr;
 	std::vector<KeyRecord> records;
 };
@@ -125,10 +134,70 @@ int countOf(const std::vector<KeyRecord>& records, int action) {
 	return count;
 }
 
+// Long enough for the server's autorepeat: 660 ms to the first repeat, then 25 a second.
+constexpr double heldSeconds = 1.2;
+
 void setLayout(const XvfbServer& server, const std::string& layout) {
 	int status = -1;
 	runCommand("setxkbmap -display " + server.display() + " " + layout, &status);
 	ASSERT_EQ(status, 0) << "setxkbmap " << layout;
+}
+
+// The codes a key sequence gives, as the application's keyPressed receives them: a modifier key
+// first with its generic code, then with its own.
+struct KeyCase {
+	const char* keys; // xdotool key arguments
+	std::vector<int> keyPressed;
+};
+
+const KeyCase keyCases[] = {
+	{"q", {113}},
+	{"shift+q", {OF_KEY_SHIFT, OF_KEY_LEFT_SHIFT, 81}},
+	// Control reaches the layout as Caps Lock, Super as Control, Alt as the third level, which
+	// the US layout's q does not have.
+	{"ctrl+q", {OF_KEY_CONTROL, OF_KEY_LEFT_CONTROL, 81}},
+	{"super+q", {OF_KEY_SUPER, OF_KEY_LEFT_SUPER, 17}},
+	{"alt+q", {OF_KEY_ALT, OF_KEY_LEFT_ALT, 113}},
+	// Caps Lock gives no event, and its state never reaches the layout: with it, Shift and q
+	// would type "q".
+	{"Caps_Lock Caps_Lock", {}},
+	{"Caps_Lock q Caps_Lock", {113}},
+	{"Caps_Lock shift+q Caps_Lock", {OF_KEY_SHIFT, OF_KEY_LEFT_SHIFT, 81}},
+	{"F1 F12", {OF_KEY_F1, OF_KEY_F12}},
+	{"Left Up Right Down", {OF_KEY_LEFT, OF_KEY_UP, OF_KEY_RIGHT, OF_KEY_DOWN}},
+	{"Prior Next Home End Insert", {OF_KEY_PAGE_UP, OF_KEY_PAGE_DOWN, OF_KEY_HOME, OF_KEY_END, OF_KEY_INSERT}},
+	{"Return KP_Enter", {OF_KEY_RETURN, OF_KEY_RETURN}},
+	// The keypad's keysyms without Num Lock: each is one key event.
+	{"KP_Insert KP_End KP_Down KP_Next KP_Left KP_Begin KP_Right KP_Home KP_Up KP_Prior",
+		{'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}},
+	// For KP_1 xdotool presses Num_Lock too, which types no character.
+	{"KP_1", {0, '1'}},
+	{"KP_Delete KP_Divide KP_Multiply KP_Subtract KP_Add KP_Equal", {'.', '/', '*', '-', '+', '='}},
+	{"Delete BackSpace Tab space", {OF_KEY_DEL, OF_KEY_BACKSPACE, OF_KEY_TAB, ' '}},
+	{"Menu", {0}},
+	// The right-hand modifiers by keycode: by keysym xdotool presses the left one as well.
+	{"Shift_L", {OF_KEY_SHIFT, OF_KEY_LEFT_SHIFT}},
+	{"62", {OF_KEY_SHIFT, OF_KEY_RIGHT_SHIFT}},
+	{"Control_L", {OF_KEY_CONTROL, OF_KEY_LEFT_CONTROL}},
+	{"105", {OF_KEY_CONTROL, OF_KEY_RIGHT_CONTROL}},
+	{"Alt_L", {OF_KEY_ALT, OF_KEY_LEFT_ALT}},
+	{"108", {OF_KEY_ALT, OF_KEY_RIGHT_ALT}},
+	{"Super_L", {OF_KEY_SUPER, OF_KEY_LEFT_SUPER}},
+	{"134", {OF_KEY_SUPER, OF_KEY_RIGHT_SUPER}},
+};
+
+// The window library's events carry only the specific code of a modifier: the generic one
+// before it is the kit's dispatch.
+std::vector<int> withoutGenericCodes(const std::vector<int>& keyPressed) {
+	std::vector<int> codes;
+	for (std::size_t i = 0; i < keyPressed.size(); ++i) {
+		const bool generic = keyPressed[i] != 0 && i + 1 < keyPressed.size() &&
+			ofGenericModifierCode(keyPressed[i + 1]) == keyPressed[i];
+		if (!generic) {
+			codes.push_back(keyPressed[i]);
+		}
+	}
+	return codes;
 }
 
 class KeyRoad : public ::testing::Test {
@@ -139,63 +208,20 @@ protected:
 	KeyRecorder recorder;
 };
 
-struct KeyCase {
-	const char* keys;         // xdotool key arguments
-	std::vector<int> presses; // the codes of the presses, in order
-	int generic = 0;          // the generic modifier code of the first press
-};
-
 TEST_F(KeyRoad, EachKeyGivesItsCode) {
-	const KeyCase cases[] = {
-		{"q", {113}},
-		{"shift+q", {OF_KEY_LEFT_SHIFT, 81}, OF_KEY_SHIFT},
-		// Control reaches the layout as Caps Lock, Super as Control, Alt as the third level,
-		// which the US layout's q does not have.
-		{"ctrl+q", {OF_KEY_LEFT_CONTROL, 81}, OF_KEY_CONTROL},
-		{"super+q", {OF_KEY_LEFT_SUPER, 17}, OF_KEY_SUPER},
-		{"alt+q", {OF_KEY_LEFT_ALT, 113}, OF_KEY_ALT},
-		// Caps Lock gives no event, and its state never reaches the layout.
-		{"Caps_Lock Caps_Lock", {}},
-		{"Caps_Lock q Caps_Lock", {113}},
-		{"Caps_Lock shift+q Caps_Lock", {OF_KEY_LEFT_SHIFT, 81}, OF_KEY_SHIFT},
-		{"F1 F12", {OF_KEY_F1, OF_KEY_F12}},
-		{"Left Up Right Down", {OF_KEY_LEFT, OF_KEY_UP, OF_KEY_RIGHT, OF_KEY_DOWN}},
-		{"Prior Next Home End Insert", {OF_KEY_PAGE_UP, OF_KEY_PAGE_DOWN, OF_KEY_HOME, OF_KEY_END, OF_KEY_INSERT}},
-		{"Return KP_Enter", {OF_KEY_RETURN, OF_KEY_RETURN}},
-		// The keypad's keysyms without Num Lock: each is one key event.
-		{"KP_Insert KP_End KP_Down KP_Next KP_Left KP_Begin KP_Right KP_Home KP_Up KP_Prior",
-			{'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}},
-		// For KP_1 xdotool presses Num_Lock too, which types no character.
-		{"KP_1", {0, '1'}},
-		{"KP_Delete KP_Divide KP_Multiply KP_Subtract KP_Add KP_Equal", {'.', '/', '*', '-', '+', '='}},
-		{"Delete BackSpace Tab Escape space", {OF_KEY_DEL, OF_KEY_BACKSPACE, OF_KEY_TAB, OF_KEY_ESC, ' '}},
-		{"Menu", {0}},
-		// The right-hand modifiers by keycode: by keysym xdotool presses the left one as well.
-		{"Shift_L", {OF_KEY_LEFT_SHIFT}, OF_KEY_SHIFT},
-		{"62", {OF_KEY_RIGHT_SHIFT}, OF_KEY_SHIFT},
-		{"Control_L", {OF_KEY_LEFT_CONTROL}, OF_KEY_CONTROL},
-		{"105", {OF_KEY_RIGHT_CONTROL}, OF_KEY_CONTROL},
-		{"Alt_L", {OF_KEY_LEFT_ALT}, OF_KEY_ALT},
-		{"108", {OF_KEY_RIGHT_ALT}, OF_KEY_ALT},
-		{"Super_L", {OF_KEY_LEFT_SUPER}, OF_KEY_SUPER},
-		{"134", {OF_KEY_RIGHT_SUPER}, OF_KEY_SUPER},
-	};
-	for (const KeyCase& keyCase : cases) {
+	for (const KeyCase& keyCase : keyCases) {
 		SCOPED_TRACE(keyCase.keys);
 		const std::vector<KeyRecord> records = recorder.xdotool(std::string("key ") + keyCase.keys);
-		EXPECT_EQ(pressedCodes(records), keyCase.presses);
+		EXPECT_EQ(pressedCodes(records), withoutGenericCodes(keyCase.keyPressed));
 		EXPECT_EQ(countOf(records, GLFW_REPEAT), 0);
 		EXPECT_EQ(countOf(records, GLFW_RELEASE), countOf(records, GLFW_PRESS));
-		if (!records.empty()) {
-			EXPECT_EQ(ofGenericModifierCode(records.front().code), keyCase.generic);
-		}
 	}
+	EXPECT_EQ(pressedCodes(recorder.xdotool("key Escape")), std::vector<int>{OF_KEY_ESC});
 }
 
 TEST_F(KeyRoad, HeldKeyRepeatsAndIsReleasedOnce) {
 	std::vector<KeyRecord> records = recorder.xdotool("keydown w");
-	// The server's own autorepeat: 660 ms to the first repeat, then 25 a second.
-	recorder.pollFor(1.2);
+	recorder.pollFor(heldSeconds);
 	for (const KeyRecord& record : recorder.xdotool("keyup w")) {
 		records.push_back(record);
 	}
@@ -228,7 +254,8 @@ TEST(KeyLayout, AnotherLayoutCurrentAtTheFirstKeyIsRead) {
 		std::ostringstream codes;
 		codes << "codes:";
 		for (const char* keys : {"24", "shift+24", "ctrl+24", "super+24", "alt+26"}) {
-			codes << " " << pressedCodes(recorder.xdotool(std::string("key ") + keys)).back();
+			const std::vector<int> pressed = pressedCodes(recorder.xdotool(std::string("key ") + keys));
+			codes << " " << (pressed.empty() ? -1 : pressed.back());
 		}
 		return codes.str();
 	};
@@ -239,6 +266,79 @@ TEST(KeyLayout, AnotherLayoutCurrentAtTheFirstKeyIsRead) {
 			std::exit(0);
 		},
 		::testing::ExitedWithCode(0), "codes: 97 65 65 1 8364\n");
+}
+
+// The same road through the kit's own window and event dispatch, in a small application that
+// reports each keyPressed and keyReleased as a line.
+class KitKeyRoad : public ::testing::Test {
+protected:
+	void SetUp() override {
+		ASSERT_TRUE(program.waitForOutput("draw 2")) << program.errorsSoFar();
+		const unsigned long window = waitForWindowOf(program.processId());
+		ASSERT_NE(window, 0u);
+		runXdotool("windowfocus --sync " + std::to_string(window));
+	}
+
+	// The codes of the application's reports of the operation ("keyPressed", "keyReleased").
+	std::vector<int> reported(const std::string& operation) const {
+		std::vector<int> codes;
+		std::istringstream lines(program.outputSoFar());
+		const std::string prefix = operation + " ";
+		for (std::string line; std::getline(lines, line);) {
+			if (line.compare(0, prefix.size(), prefix) == 0) {
+				codes.push_back(std::stoi(line.substr(prefix.size())));
+			}
+		}
+		return codes;
+	}
+
+	// Runs xdotool and waits until the application has reported at least the number of presses,
+	// then a little longer for any beyond them; returns the new presses.
+	std::vector<int> pressesAfter(const std::string& arguments, std::size_t expected) {
+		const std::size_t before = reported("keyPressed").size();
+		runXdotool(arguments);
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		while (reported("keyPressed").size() < before + expected && std::chrono::steady_clock::now() < deadline) {
+			sleepSeconds(0.02);
+		}
+		sleepSeconds(0.25);
+		const std::vector<int> all = reported("keyPressed");
+		return std::vector<int>(all.begin() + std::min(before, all.size()), all.end());
+	}
+
+	// A small screen keeps the full-screen window's software-rendered frames cheap.
+	XvfbServer server{640, 480};
+	RunningProgram program{{std::string(CHOIR_TEST_PROGRAMS) + "/lifecycle_app"}};
+};
+
+TEST_F(KitKeyRoad, EachKeyReachesKeyPressedWithItsCodeAndEscapeEndsTheRun) {
+	for (const KeyCase& keyCase : keyCases) {
+		SCOPED_TRACE(keyCase.keys);
+		const std::size_t releasedBefore = reported("keyReleased").size();
+		EXPECT_EQ(pressesAfter(std::string("key ") + keyCase.keys, keyCase.keyPressed.size()), keyCase.keyPressed);
+		EXPECT_EQ(reported("keyReleased").size() - releasedBefore, withoutGenericCodes(keyCase.keyPressed).size());
+	}
+	EXPECT_EQ(pressesAfter("key Escape", 1), std::vector<int>{OF_KEY_ESC});
+	const ProgramResult result = program.wait(20);
+	EXPECT_EQ(result.exitStatus, 0) << result.err;
+	const std::size_t escape = result.out.find("keyPressed 27\n");
+	const std::size_t exit = result.out.find("exit\n");
+	EXPECT_LT(escape, exit) << result.out;
+}
+
+TEST_F(KitKeyRoad, HeldKeyPressesOnEveryRepeatAndReleasesOnce) {
+	pressesAfter("keydown w", 1);
+	sleepSeconds(heldSeconds);
+	pressesAfter("keyup w", 0);
+	const std::vector<int> presses = reported("keyPressed");
+	EXPECT_GE(presses.size(), 4u);
+	EXPECT_EQ(presses, std::vector<int>(presses.size(), 'w'));
+	EXPECT_EQ(reported("keyReleased"), std::vector<int>{'w'});
+}
+
+TEST_F(KitKeyRoad, TheLayoutCurrentAtTheFirstKeyGivesTheCharacters) {
+	setLayout(server, "fr");
+	EXPECT_EQ(pressesAfter("key 24", 1), std::vector<int>{'a'});
 }
 
 } // namespace
