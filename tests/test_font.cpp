@@ -117,15 +117,44 @@ class FontTest : public testing::Test {
 protected:
 	static void SetUpTestSuite() {
 		server = std::make_unique<XvfbServer>(640, 480);
-		ASSERT_TRUE(glfwInit());
+		contextProblem = openContext();
+	}
+
+	static void TearDownTestSuite() {
+		ofTrueTypeShutdown();
+		if (frameBuffer != 0) {
+			glDeleteFramebuffers(1, &frameBuffer);
+			glDeleteRenderbuffers(1, &colourBuffer);
+		}
+		if (window != nullptr) {
+			glfwDestroyWindow(window);
+		}
+		glfwTerminate();
+		server.reset();
+	}
+
+	// A hidden window for its OpenGL 2.1 context and a frame buffer of our own to draw into.
+	// Returns what went wrong, else "": each test fails on it rather than being skipped.
+	static std::string openContext() {
+		static std::string glfwProblem;
+		glfwSetErrorCallback([](int code, const char* description) {
+			glfwProblem = "GLFW error " + std::to_string(code) + ": " + description;
+		});
+		if (!glfwInit()) {
+			return glfwProblem;
+		}
 		glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
 		glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
 		glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
 		window = glfwCreateWindow(64, 64, "font test", nullptr, nullptr);
-		ASSERT_NE(window, nullptr);
+		if (window == nullptr) {
+			return glfwProblem;
+		}
 		glfwMakeContextCurrent(window);
 		glewExperimental = GL_TRUE;
-		ASSERT_EQ(glewInit(), GLEW_OK);
+		if (glewInit() != GLEW_OK) {
+			return "glewInit failed";
+		}
 
 		glGenRenderbuffers(1, &colourBuffer);
 		glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
@@ -133,7 +162,9 @@ protected:
 		glGenFramebuffers(1, &frameBuffer);
 		glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
 		glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
-		ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+		if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+			return "frame buffer incomplete";
+		}
 
 		// Canvas pixels from the top-left corner, y downward.
 		glViewport(0, 0, canvasWidth, canvasHeight);
@@ -142,18 +173,11 @@ protected:
 		glOrtho(0, canvasWidth, canvasHeight, 0, -1, 1);
 		glMatrixMode(GL_MODELVIEW);
 		glLoadIdentity();
-	}
-
-	static void TearDownTestSuite() {
-		ofTrueTypeShutdown();
-		glDeleteFramebuffers(1, &frameBuffer);
-		glDeleteRenderbuffers(1, &colourBuffer);
-		glfwDestroyWindow(window);
-		glfwTerminate();
-		server.reset();
+		return "";
 	}
 
 	void SetUp() override {
+		ASSERT_EQ(contextProblem, "");
 		fs::copy_file(CHOIR_FONT_SOURCE, data.path() + "/" + fontName);
 		ofSetDataPathRoot(data.path() + "/");
 		glDisable(GL_BLEND);
@@ -204,12 +228,14 @@ protected:
 	TemporaryDirectory data;
 
 	static std::unique_ptr<XvfbServer> server;
+	static std::string contextProblem;
 	static GLFWwindow* window;
 	static GLuint frameBuffer;
 	static GLuint colourBuffer;
 };
 
 std::unique_ptr<XvfbServer> FontTest::server;
+std::string FontTest::contextProblem;
 GLFWwindow* FontTest::window = nullptr;
 GLuint FontTest::frameBuffer = 0;
 GLuint FontTest::colourBuffer = 0;
