@@ -2,7 +2,6 @@
 #include "ofKeyboard.h"
 #include "ofImage.h"
 #include "ofSoundPlayer.h"
-#include "ofTrueTypeFont.h"
 #include <GL/glew.h>
 void ofGLRenderer::setupGraphicDefaults() {}
 void ofGLRenderer::startRender(int w, int h) { glViewport(0, 0, w, h); glClearColor(0, 0, 0, 1); glClear(GL_COLOR_BUFFER_BIT); }
@@ -19,4 +18,3 @@ int ofGenericModifierCode(int) { return 0; }
 void ofCloseFreeImage() {}
 void ofSoundUpdate() {}
 void ofSoundShutdown() {}
-void ofTrueTypeShutdown() {}

@@ -86,10 +86,15 @@ XvfbServer::XvfbServer(int width, int height) {
 			_exit(127);
 		}
 		close(ready[1]);
-		char buffer[32] = {};
-		ssize_t got = read(ready[0], buffer, sizeof buffer - 1);
+		// Xvfb writes the number and then a line end: closing the pipe before the line end
+		// arrives makes that second write fail, and Xvfb exits.
+		std::string announced;
+		char byte;
+		while (announced.find('\n') == std::string::npos && read(ready[0], &byte, 1) == 1) {
+			announced += byte;
+		}
 		close(ready[0]);
-		if (got > 0) {
+		if (announced.find('\n') != std::string::npos) {
 			pid = child;
 			displayName = name;
 		} else {
