@@ -266,10 +266,7 @@ void sleepSeconds(double seconds) { std::this_thread::sleep_for(std::chrono::dur
 unsigned long waitForWindowOf(pid_t pid, double timeoutSeconds) {
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
 	while (std::chrono::steady_clock::now() < deadline) {
-		std::string found = runCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
-		if (found.empty()) {
-			found = runCommand("xdotool search --pid " + std::to_string(pid) + " 2>/dev/null");
-		}
+		const std::string found = runCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
 		if (!found.empty()) {
 			return std::stoul(found);
 		}
