@@ -86,10 +86,15 @@ XvfbServer::XvfbServer(int width, int height) {
 			_exit(127);
 		}
 		close(ready[1]);
-		char buffer[32] = {};
-		ssize_t got = read(ready[0], buffer, sizeof buffer - 1);
+		// Xvfb writes the number and then a line end: closing the pipe before the line end
+		// arrives makes that second write fail, and Xvfb exits.
+		std::string announced;
+		char byte;
+		while (announced.find('\n') == std::string::npos && read(ready[0], &byte, 1) == 1) {
+			announced += byte;
+		}
 		close(ready[0]);
-		if (got > 0) {
+		if (announced.find('\n') != std::string::npos) {
 			pid = child;
 			displayName = name;
 		} else {
@@ -261,10 +266,7 @@ void sleepSeconds(double seconds) { std::this_thread::sleep_for(std::chrono::dur
 unsigned long waitForWindowOf(pid_t pid, double timeoutSeconds) {
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
 	while (std::chrono::steady_clock::now() < deadline) {
-		std::string found = runCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
-		if (found.empty()) {
-			found = runCommand("xdotool search --pid " + std::to_string(pid) + " 2>/dev/null");
-		}
+		const std::string found = runCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
 		if (!found.empty()) {
 			return std::stoul(found);
 		}

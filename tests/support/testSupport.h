@@ -81,7 +81,7 @@ private:
 
 void sleepSeconds(double seconds);
 
-// The X window that a process shows on the current DISPLAY (xdotool), or 0 at the deadline.
+// The X window that a process shows (mapped) on the current DISPLAY, or 0 at the deadline.
 unsigned long waitForWindowOf(pid_t pid, double timeoutSeconds = 20);
 // Asks the window to close, as a window manager or the system's quit command does (WM_DELETE_WINDOW).
 void sendCloseRequest(unsigned long window);

@@ -1,0 +1,159 @@
+// Set-up as the real program performs it, in folders of media of the tests' own: the state it
+// leaves, the screen scale it takes from the monitor, and the log lines of what failed to load.
+
+#include "mediaSet.h"
+#include "testSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <cstring>
+#include <set>
+#include <sstream>
+
+namespace fs = boost::filesystem;
+
+namespace {
+const std::string setupProbe = std::string(CHOIR_TEST_PROGRAMS) + "/setup_probe";
+
+// A program folder <top>/bin beside <top>/Resources/data, as the data root expects.
+struct ProgramFolder {
+	TemporaryDirectory top;
+	ProgramFolder() {
+		fs::create_directories(top.path() + "/bin");
+		fs::create_directories(top.path() + "/Resources");
+	}
+	std::string data() const { return top.path() + "/Resources/data"; }
+	std::string bin() const { return top.path() + "/bin"; }
+};
+
+ProgramResult runProbe(const ProgramFolder& folder, int screenWidth = 1920, int screenHeight = 1080) {
+	XvfbServer server(screenWidth, screenHeight);
+	RunningProgram program({setupProbe}, folder.bin(), {"SDL_AUDIODRIVER=dummy"});
+	return program.wait(60);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+	std::vector<std::string> lines;
+	std::istringstream in(text);
+	for (std::string line; std::getline(in, line);) {
+		lines.push_back(line);
+	}
+	return lines;
+}
+
+// What set-up wrote, without the lines that drawing repeats in every frame.
+std::vector<std::string> setupLines(const std::string& text) {
+	std::vector<std::string> kept;
+	for (const auto& line : linesOf(text)) {
+		if (line.find("drawString(): font not allocated") == std::string::npos &&
+			line.find("drawing an unallocated texture") == std::string::npos) {
+			kept.push_back(line);
+		}
+	}
+	return kept;
+}
+
+std::string floatBits(float value) {
+	unsigned bits = 0;
+	std::memcpy(&bits, &value, sizeof bits);
+	char text[16];
+	std::snprintf(text, sizeof text, "%08x", bits);
+	return text;
+}
+
+const std::string fontLine = "[ error ] ofTrueTypeFont: loadFontFace(): couldn't find font \"\"GrenmoorBold.ttf\"\"";
+std::string imageLine(const std::string& name) {
+	return "[ error ] ofImage: loadImage(): couldn't load image from \"\"" + name + "\"\"";
+}
+std::string recordingLine(const std::string& name) {
+	return "[ error ] ofFmodSoundPlayer: loadSound(): could not load \"../Resources/data/" + name + "\"";
+}
+} // namespace
+
+TEST(Setup, WithTheDemoSetEverythingLoadsSilentlyAndNothingPlays) {
+	ProgramFolder folder;
+	fs::create_directory_symlink(CHOIR_DEMO_DATA, folder.data());
+	ProgramResult result = runProbe(folder);
+	ASSERT_EQ(result.exitStatus, 0) << result.err;
+	EXPECT_EQ(result.err, "");
+	const auto out = linesOf(result.out);
+	const std::vector<std::string> expected = {
+		"setup begins",
+		"versionText=VERSION 1.2",
+		"volumeStep=" + floatBits(0.2f) + " volumeMax=" + floatBits(0.8f) + " screenScale=" + floatBits(1.0f),
+		"canvas=1 1920x1080",
+		"font=1 startPanel=1920x1080",
+		"sizes currentNote=3 voiceOn=3 noteVolume=3x7 notePlayers=3x7 voicePhotos=3x16 voiceFrames=3",
+		"players loaded=21 looping=21 silent=21 playing=0 photos=48 frames=3",
+		"voiceOn=000 currentNote=000",
+		"setup done",
+	};
+	EXPECT_EQ(out, expected);
+}
+
+TEST(Setup, ScreenScaleComesFromTheMonitorsWidth) {
+	ProgramFolder folder;
+	fs::create_directory_symlink(CHOIR_DEMO_DATA, folder.data());
+	const struct {
+		int width, height;
+		float scale;
+	} screens[] = {{1280, 720, 0.6666667f}, {1440, 900, 0.75f}, {1920, 1080, 1.0f}, {2560, 1440, 1.3333334f},
+		{3840, 2160, 2.0f}};
+	for (const auto& screen : screens) {
+		SCOPED_TRACE(screen.width);
+		ProgramResult result = runProbe(folder, screen.width, screen.height);
+		EXPECT_NE(result.out.find("screenScale=" + floatBits(screen.scale) + "\n"), std::string::npos) << result.out;
+		EXPECT_NE(result.out.find("canvas=1 1920x1080\n"), std::string::npos) << result.out;
+	}
+}
+
+TEST(Setup, FailedLoadsLogOneLineEachInLoadOrderAndSetupGoesOn) {
+	const struct {
+		const char* name;
+		std::set<std::string> leaveOut;
+		std::vector<std::string> lines;
+	} cases[] = {
+		{"missing font", {"GrenmoorBold.ttf"}, {fontLine}},
+		{"missing start panel", {"panneauDebut.jpg"}, {imageLine("panneauDebut.jpg")}},
+		{"missing font and panel", {"panneauDebut.jpg", "GrenmoorBold.ttf"}, {fontLine, imageLine("panneauDebut.jpg")}},
+		{"missing recording", {"mp3/alti_3.mp3"}, {recordingLine("mp3/alti_3.mp3")}},
+		{"missing photograph", {"photos/hommes_4.jpg"}, {imageLine("photos/hommes_4.jpg")}},
+		{"missing frame", {"cadre2.png"}, {imageLine("cadre2.png")}},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		ProgramFolder folder;
+		MediaSetOptions options;
+		options.fontSource = CHOIR_FONT_SOURCE;
+		options.leaveOut = c.leaveOut;
+		writeFixtureMediaSet(folder.data(), options);
+		ProgramResult result = runProbe(folder);
+		EXPECT_EQ(result.exitStatus, 0);
+		EXPECT_EQ(setupLines(result.err), c.lines);
+		EXPECT_NE(result.out.find("setup done"), std::string::npos);
+	}
+}
+
+TEST(Setup, AnEmptyMediaFolderGivesEveryLineInLoadOrderAndTheProgramStarts) {
+	ProgramFolder folder;
+	fs::create_directories(folder.data());
+	ProgramResult result = runProbe(folder);
+	EXPECT_EQ(result.exitStatus, 0);
+	std::vector<std::string> expected = {fontLine, imageLine("panneauDebut.jpg")};
+	const std::string voices[] = {"hommes", "alti", "soprani"};
+	for (int i = 0; i < 3; i++) {
+		const std::string& voice = voices[i];
+		for (int n = 1; n <= 7; n++) {
+			expected.push_back(recordingLine("mp3/" + voice + "_" + std::to_string(n) + ".mp3"));
+		}
+		expected.push_back(imageLine("cadre" + std::to_string(i) + ".png"));
+		for (int k = 0; k < 16; k++) {
+			expected.push_back(imageLine("photos/" + voice + "_" + std::to_string(k) + ".jpg"));
+		}
+	}
+	EXPECT_EQ(setupLines(result.err), expected);
+	EXPECT_NE(result.out.find("players loaded=0 looping=21 silent=21 playing=0 photos=0 frames=0"), std::string::npos)
+		<< result.out;
+}
