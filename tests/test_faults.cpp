@@ -5,19 +5,17 @@
 #include "audioWriter.h"
 #include "mediaSet.h"
 #include "playerFolder.h"
+#include "processStatus.h"
 #include "screenshot.h"
 #include "testSupport.h"
 
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 namespace {
 namespace fs = boost::filesystem;
@@ -75,13 +73,8 @@ void waitForFirstFrame(PlayerRun& run) {
 
 // The termination signals whose handler the process has in place (SigCgt in /proc).
 uint64_t caughtSignals(pid_t pid) {
-	std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-	for (std::string line; std::getline(status, line);) {
-		if (line.compare(0, 7, "SigCgt:") == 0) {
-			return std::stoull(line.substr(7), nullptr, 16);
-		}
-	}
-	return 0;
+	const std::string caught = processStatusField(pid, "SigCgt");
+	return caught.empty() ? 0 : std::stoull(caught, nullptr, 16);
 }
 
 uint64_t signalBit(int signalNumber) { return uint64_t(1) << (signalNumber - 1); }

@@ -8,6 +8,7 @@
 
 #include "mediaSet.h"
 #include "playerFolder.h"
+#include "processStatus.h"
 #include "screenshot.h"
 #include "testSupport.h"
 
@@ -62,16 +63,6 @@ struct Figures {
 };
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-long residentKilobytes(pid_t pid) {
-	std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-	for (std::string line; std::getline(status, line);) {
-		if (line.compare(0, 6, "VmRSS:") == 0) {
-			return std::atol(line.c_str() + 6);
-		}
-	}
-	return -1;
-}
 
 uint64_t fileSize(const std::string& path) {
 	struct stat info {};
