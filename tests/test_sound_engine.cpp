@@ -417,6 +417,21 @@ TEST_F(SoundEngine, WithoutAnAudioDeviceTheMixStillKeepsTime) {
 	EXPECT_LT(position, 0.4f);
 }
 
+// Whether or not this machine has a sound card, the log holds at most the kit's one warning.
+TEST_F(SoundEngine, OpeningTheDefaultOutputWritesNothingButTheKitsWarning) {
+	unsetenv("SDL_AUDIODRIVER");
+	write("ramp.wav", "wav", rate, rampSamples(rate, 2));
+	::testing::internal::CaptureStdout();
+	::testing::internal::CaptureStderr();
+	ofSoundPlayer player;
+	player.load("ramp.wav");
+	const std::string errors = ::testing::internal::GetCapturedStderr();
+	const std::string notices = ::testing::internal::GetCapturedStdout();
+	EXPECT_EQ(errors, "");
+	EXPECT_TRUE(notices.empty() || (notices.rfind("[warning] ofSoundDevice: ", 0) == 0 &&
+		std::count(notices.begin(), notices.end(), '\n') == 1)) << notices;
+}
+
 // SDL's disk output writes what the device would play: the recording itself, sample for sample.
 TEST_F(SoundEngine, DeviceOutputCarriesTheMix) {
 	const std::string recorded = temporary.path() + "/output.raw";

@@ -2,6 +2,8 @@
 
 #include "ofLog.h"
 
+#include <alsa/asoundlib.h>
+
 #include <chrono>
 #include <vector>
 
@@ -27,9 +29,16 @@ ofSoundDevice::~ofSoundDevice() {
 	}
 }
 
+namespace {
+// ALSA writes its own lines to standard error while SDL looks for a card; SDL's error text
+// carries the reason into the kit's one warning instead.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+} // namespace
+
 bool ofSoundDevice::open() {
 	// The kit handles termination signals itself; SDL must not take them over.
 	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+	snd_lib_error_set_handler(&ignoreAlsaError);
 	if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
 		return false;
 	}
