@@ -230,38 +230,34 @@ void ofAppGLFWWindow::closeCallback(GLFWwindow* glfwWindow) {
 	ownerOf(glfwWindow)->coreEvents.notifyExit();
 }
 
-void ofAppGLFWWindow::cursorPositionCallback(GLFWwindow* glfwWindow, double x, double y) {
-	ofAppGLFWWindow* owner = ownerOf(glfwWindow);
+ofMouseEventArgs ofAppGLFWWindow::mouseEventAtCursor(ofMouseEventArgs::Type type) const {
+	double x = 0;
+	double y = 0;
+	glfwGetCursorPos(window, &x, &y);
 	ofMouseEventArgs args;
-	args.type = owner->buttonsDown > 0 ? ofMouseEventArgs::Dragged : ofMouseEventArgs::Moved;
-	args.x = float(x * owner->pixelScreenCoordScale);
-	args.y = float(y * owner->pixelScreenCoordScale);
+	args.type = type;
+	args.x = float(x * pixelScreenCoordScale);
+	args.y = float(y * pixelScreenCoordScale);
+	return args;
+}
+
+void ofAppGLFWWindow::cursorPositionCallback(GLFWwindow* glfwWindow, double, double) {
+	ofAppGLFWWindow* owner = ownerOf(glfwWindow);
+	ofMouseEventArgs args = owner->mouseEventAtCursor(owner->buttonsDown > 0 ? ofMouseEventArgs::Dragged : ofMouseEventArgs::Moved);
 	owner->coreEvents.notifyMouseEvent(args);
 }
 
 void ofAppGLFWWindow::mouseButtonCallback(GLFWwindow* glfwWindow, int button, int action, int) {
 	ofAppGLFWWindow* owner = ownerOf(glfwWindow);
-	double x = 0;
-	double y = 0;
-	glfwGetCursorPos(glfwWindow, &x, &y);
 	owner->buttonsDown = std::max(0, owner->buttonsDown + (action == GLFW_PRESS ? 1 : -1));
-	ofMouseEventArgs args;
-	args.type = action == GLFW_PRESS ? ofMouseEventArgs::Pressed : ofMouseEventArgs::Released;
-	args.x = float(x * owner->pixelScreenCoordScale);
-	args.y = float(y * owner->pixelScreenCoordScale);
+	ofMouseEventArgs args = owner->mouseEventAtCursor(action == GLFW_PRESS ? ofMouseEventArgs::Pressed : ofMouseEventArgs::Released);
 	args.button = button;
 	owner->coreEvents.notifyMouseEvent(args);
 }
 
 void ofAppGLFWWindow::scrollCallback(GLFWwindow* glfwWindow, double x, double y) {
 	ofAppGLFWWindow* owner = ownerOf(glfwWindow);
-	double cursorX = 0;
-	double cursorY = 0;
-	glfwGetCursorPos(glfwWindow, &cursorX, &cursorY);
-	ofMouseEventArgs args;
-	args.type = ofMouseEventArgs::Scrolled;
-	args.x = float(cursorX * owner->pixelScreenCoordScale);
-	args.y = float(cursorY * owner->pixelScreenCoordScale);
+	ofMouseEventArgs args = owner->mouseEventAtCursor(ofMouseEventArgs::Scrolled);
 	args.scrollX = float(x);
 	args.scrollY = float(y);
 	owner->coreEvents.notifyMouseEvent(args);
@@ -269,24 +265,16 @@ void ofAppGLFWWindow::scrollCallback(GLFWwindow* glfwWindow, double x, double y)
 
 void ofAppGLFWWindow::cursorEnterCallback(GLFWwindow* glfwWindow, int entered) {
 	ofAppGLFWWindow* owner = ownerOf(glfwWindow);
-	double x = 0;
-	double y = 0;
-	glfwGetCursorPos(glfwWindow, &x, &y);
-	ofMouseEventArgs args;
-	args.type = entered ? ofMouseEventArgs::Entered : ofMouseEventArgs::Exited;
-	args.x = float(x * owner->pixelScreenCoordScale);
-	args.y = float(y * owner->pixelScreenCoordScale);
+	ofMouseEventArgs args = owner->mouseEventAtCursor(entered ? ofMouseEventArgs::Entered : ofMouseEventArgs::Exited);
 	owner->coreEvents.notifyMouseEvent(args);
 }
 
 void ofAppGLFWWindow::dropCallback(GLFWwindow* glfwWindow, int count, const char** paths) {
 	ofAppGLFWWindow* owner = ownerOf(glfwWindow);
+	const ofMouseEventArgs at = owner->mouseEventAtCursor(ofMouseEventArgs::Moved);
 	ofDragInfo info;
 	info.files.assign(paths, paths + count);
-	double x = 0;
-	double y = 0;
-	glfwGetCursorPos(glfwWindow, &x, &y);
-	info.position.x = float(x * owner->pixelScreenCoordScale);
-	info.position.y = float(y * owner->pixelScreenCoordScale);
+	info.position.x = at.x;
+	info.position.y = at.y;
 	owner->coreEvents.notifyDragEvent(info);
 }

@@ -55,6 +55,7 @@ private:
 	static void dropCallback(GLFWwindow* window, int count, const char** paths);
 
 	void switchToFullscreen();
+	ofMouseEventArgs mouseEventAtCursor(ofMouseEventArgs::Type type) const;
 
 	GLFWwindow* window = nullptr;
 	ofCoreEvents coreEvents;

@@ -1,6 +1,7 @@
 #pragma once
 // Everything an application of the kit needs.
 
+#include "ofAppGLFWWindow.h"
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
 #include "ofDataPath.h"

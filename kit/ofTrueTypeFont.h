@@ -1,4 +1,71 @@
 #pragma once
+// TrueType text: a face opened with FreeType, its glyphs rendered once into one atlas texture,
+// strings drawn as textured quads in the current OpenGL colour.
+
+#include <memory>
 #include <string>
-class ofTrueTypeFont { public: bool load(const std::string&, int, bool = true, bool = true, bool = false, float = 0.3f, int = 0) { return false; } void drawString(const std::string&, float, float) const {} };
+#include <vector>
+
+struct FT_FaceRec_;
+struct FT_LibraryRec_;
+
+class ofTrueTypeFont {
+public:
+	ofTrueTypeFont();
+	~ofTrueTypeFont();
+	ofTrueTypeFont(ofTrueTypeFont&&) noexcept;
+	ofTrueTypeFont& operator=(ofTrueTypeFont&&) noexcept;
+	ofTrueTypeFont(const ofTrueTypeFont&) = delete;
+	ofTrueTypeFont& operator=(const ofTrueTypeFont&) = delete;
+
+	// The name is looked for under the data root, then among the system's fonts by its exact
+	// family or file name. Character codes 32 to 255 with the full set, else 32 to 127.
+	// Contours are not built, so makeContours and simplifyAmt change nothing. dpi 0 means 96.
+	// Needs the OpenGL context current: the atlas texture is made in it.
+	bool load(const std::string& filename, int fontsize, bool antialiased = true, bool fullCharacterSet = true,
+		bool makeContours = false, float simplifyAmt = 0.3f, int dpi = 0);
+	bool isLoaded() const;
+
+	// Draws from x along the baseline y (y grows downward) in the current colour, alpha included.
+	// Each byte of the text is one character code; codes outside the loaded range are skipped.
+	void drawString(const std::string& text, float x, float y) const;
+
+private:
+	struct Glyph {
+		unsigned index = 0; // FreeType's glyph index, for kerning
+		float advance = 0;
+		float left = 0;     // from the pen to the bitmap's left edge
+		float top = 0;      // from the baseline up to the bitmap's top edge
+		float width = 0;
+		float height = 0;
+		float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+	};
+
+	// Owns one texture name and deletes it in the context current at that moment.
+	class AtlasTexture {
+	public:
+		AtlasTexture() = default;
+		~AtlasTexture();
+		AtlasTexture(AtlasTexture&& other) noexcept;
+		AtlasTexture& operator=(AtlasTexture&& other) noexcept;
+		unsigned id = 0;
+	};
+
+	struct FaceRelease {
+		void operator()(FT_FaceRec_* face) const;
+	};
+
+	void unload();
+	void buildAtlas(bool antialiased, bool linearFiltering);
+
+	// Declared before the face so that the face is released first.
+	std::shared_ptr<FT_LibraryRec_> library;
+	std::unique_ptr<FT_FaceRec_, FaceRelease> face;
+	AtlasTexture atlas;
+	std::vector<Glyph> glyphs;
+	int firstCode = 32;
+	bool hasKerning = false;
+};
+
+// Lets go of the process's FreeType library; fonts still alive keep it until they are destroyed.
 void ofTrueTypeShutdown();

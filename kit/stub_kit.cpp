@@ -1,7 +1,6 @@
 #include "ofGLRenderer.h"
 #include "ofKeyboard.h"
 #include "ofImage.h"
-#include "ofTrueTypeFont.h"
 #include <GL/glew.h>
 void ofGLRenderer::setupGraphicDefaults() {}
 void ofGLRenderer::startRender(int w, int h) { glViewport(0, 0, w, h); glClearColor(0, 0, 0, 1); glClear(GL_COLOR_BUFFER_BIT); }
@@ -16,4 +15,3 @@ void ofDrawTriangle(float, float, float, float, float, float) {}
 int ofKeyCodeFromGlfw(GLFWwindow*, int key, int, int) { return key == 256 ? 27 : key + 32; }
 int ofGenericModifierCode(int) { return 0; }
 void ofCloseFreeImage() {}
-void ofTrueTypeShutdown() {}
