@@ -47,8 +47,13 @@ protected:
 
 	std::string dataFile(const std::string& name) const { return "../Resources/data/" + name; }
 
-	void write(const std::string& name, const std::string& format, int sampleRate, const std::vector<int16_t>& samples, int channels = 2) {
-		writeRecording(dataFile(name), recordingFormat(format), sampleRate, channels, samples);
+	void write(const std::string& name, AudioFormat format, int sampleRate, const std::vector<int16_t>& samples, int channels = 2) {
+		writeExactRecording(dataFile(name), format, sampleRate, channels, samples);
+	}
+
+	// A voice tone, for the lossy formats.
+	void writeTone(const std::string& name, AudioFormat format, int sampleRate, int channels, double frequency) {
+		writeRecording(dataFile(name), format, synthesiseVoiceTone(frequency, 0.5, sampleRate, channels), sampleRate, channels);
 	}
 
 	std::vector<float> render(int frames) {
@@ -92,25 +97,29 @@ std::string loadError(const std::string& resolvedName) {
 
 TEST_F(SoundEngine, DecodesEachFormatByContentWhateverTheName) {
 	struct Case {
-		std::string format;
+		AudioFormat format;
 		std::string name;
 		int sampleRate;
 		int channels;
 		bool lossless;
 	};
 	const Case cases[] = {
-		{"wav", "mono.wav", 44100, 1, true},
-		{"flac", "stereo.flac", 48000, 2, true},
-		{"mp3", "stereo.mp3", 44100, 2, false},
-		{"ogg", "mono.ogg", 22050, 1, false},
-		{"wav", "wav_named.mp3", 44100, 2, true},
-		{"flac", "flac_named.mp3", 22050, 1, true},
+		{AudioFormat::wav, "mono.wav", 44100, 1, true},
+		{AudioFormat::flac, "stereo.flac", 48000, 2, true},
+		{AudioFormat::mp3, "stereo.mp3", 44100, 2, false},
+		{AudioFormat::ogg, "mono.ogg", 22050, 1, false},
+		{AudioFormat::wav, "wav_named.mp3", 44100, 2, true},
+		{AudioFormat::flac, "flac_named.mp3", 22050, 1, true},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
 		const int frames = c.sampleRate / 2;
-		const auto samples = c.lossless ? rampSamples(frames, c.channels) : sineSamples(frames, c.channels, c.sampleRate, 440);
-		write(c.name, c.format, c.sampleRate, samples, c.channels);
+		const auto samples = rampSamples(frames, c.channels);
+		if (c.lossless) {
+			write(c.name, c.format, c.sampleRate, samples, c.channels);
+		} else {
+			writeTone(c.name, c.format, c.sampleRate, c.channels, 440);
+		}
 
 		const auto sound = ofDecodeSound(dataFile(c.name));
 		ASSERT_TRUE(sound);
@@ -143,7 +152,7 @@ TEST_F(SoundEngine, NewPlayerIsSilentAndNotLoaded) {
 // loads); a player that held a recording before releases it either way.
 TEST_F(SoundEngine, LoadFailureLogsOneLineAndLeavesThePlayerNotLoaded) {
 	startWithoutOutput();
-	write("mp3/good.mp3", "mp3", rate, sineSamples(rate, 2, rate, 330));
+	writeTone("mp3/good.mp3", AudioFormat::mp3, rate, 2, 330);
 	const std::string mp3 = readFile(dataFile("mp3/good.mp3"));
 	std::string randomBytes(5000, '\0');
 	std::mt19937 random(7);
@@ -212,10 +221,13 @@ TEST_F(SoundEngine, MissingRecordingIsNamedAsTheApplicationSeesIt) {
 // Forward, then backward from where it stands: the recording's own samples, in reverse order.
 TEST_F(SoundEngine, BackwardPlaybackGivesTheRecordingsSamplesInReverse) {
 	startWithoutOutput();
-	for (const std::string format : {"wav", "mp3"}) {
-		SCOPED_TRACE(format);
-		const std::string name = "ramp." + format;
-		write(name, format, rate, format == "wav" ? rampSamples(rate, 2) : sineSamples(rate, 2, rate, 220));
+	for (const std::string name : {"ramp.wav", "tone.mp3"}) {
+		SCOPED_TRACE(name);
+		if (name == "ramp.wav") {
+			write(name, AudioFormat::wav, rate, rampSamples(rate, 2));
+		} else {
+			writeTone(name, AudioFormat::mp3, rate, 2, 220);
+		}
 		const auto decoded = ofDecodeSound(dataFile(name));
 		ofSoundPlayer player;
 		loadAndPlay(player, name, true);
@@ -231,7 +243,7 @@ TEST_F(SoundEngine, BackwardPlaybackGivesTheRecordingsSamplesInReverse) {
 TEST_F(SoundEngine, LoopingWrapsAtBothEndsAndAnUnloopedRecordingEnds) {
 	startWithoutOutput();
 	const int length = 1000;
-	write("short.wav", "wav", rate, rampSamples(length, 2));
+	write("short.wav", AudioFormat::wav, rate, rampSamples(length, 2));
 	const auto decoded = ofDecodeSound(dataFile("short.wav"));
 	struct Case {
 		bool loop;
@@ -261,7 +273,7 @@ TEST_F(SoundEngine, LoopingWrapsAtBothEndsAndAnUnloopedRecordingEnds) {
 
 TEST_F(SoundEngine, PositionIsTheFrameOverTheLength) {
 	startWithoutOutput();
-	write("short.wav", "wav", rate, rampSamples(1000, 2));
+	write("short.wav", AudioFormat::wav, rate, rampSamples(1000, 2));
 	ofSoundPlayer player;
 	ASSERT_TRUE(player.load("short.wav"));
 	player.setPosition(0.5f); // not playing: nothing to move
@@ -286,7 +298,7 @@ TEST_F(SoundEngine, PositionIsTheFrameOverTheLength) {
 
 TEST_F(SoundEngine, PlayRestartsFromTheBeginningAndStopSilences) {
 	startWithoutOutput();
-	write("ramp.wav", "wav", rate, rampSamples(rate, 2));
+	write("ramp.wav", AudioFormat::wav, rate, rampSamples(rate, 2));
 	const auto decoded = ofDecodeSound(dataFile("ramp.wav"));
 	ofSoundPlayer player;
 	ASSERT_TRUE(player.load("ramp.wav"));
@@ -309,7 +321,7 @@ TEST_F(SoundEngine, PlayRestartsFromTheBeginningAndStopSilences) {
 // Settings given while stopped wait for the next start; while sounding they act at once.
 TEST_F(SoundEngine, VolumeActsAtOnceWhileSoundingAndIsKeptForTheNextStart) {
 	startWithoutOutput();
-	write("ramp.wav", "wav", rate, rampSamples(rate, 2));
+	write("ramp.wav", AudioFormat::wav, rate, rampSamples(rate, 2));
 	const auto decoded = ofDecodeSound(dataFile("ramp.wav"));
 	const float left0 = asOutput(decoded->samples[0]);
 	ofSoundPlayer player;
@@ -330,8 +342,8 @@ TEST_F(SoundEngine, VolumeActsAtOnceWhileSoundingAndIsKeptForTheNextStart) {
 // Mixed together, channels add up; a destroyed player leaves the mix at once.
 TEST_F(SoundEngine, ChannelsAreSummedAndADestroyedPlayerFallsSilent) {
 	startWithoutOutput();
-	write("a.wav", "wav", rate, rampSamples(rate, 2, 1000, 3));
-	write("b.wav", "wav", rate, rampSamples(rate, 2, 50, 11));
+	write("a.wav", AudioFormat::wav, rate, rampSamples(rate, 2, 1000, 3));
+	write("b.wav", AudioFormat::wav, rate, rampSamples(rate, 2, 50, 11));
 	const auto a = ofDecodeSound(dataFile("a.wav"));
 	const auto b = ofDecodeSound(dataFile("b.wav"));
 	std::vector<ofSoundPlayer> players(2);
@@ -350,7 +362,7 @@ TEST_F(SoundEngine, ChannelsAreSummedAndADestroyedPlayerFallsSilent) {
 TEST_F(SoundEngine, HalfRateRecordingIsResampledByLinearInterpolation) {
 	startWithoutOutput();
 	const auto samples = rampSamples(1000, 1, 100, 64);
-	write("half.wav", "wav", 22050, samples, 1);
+	write("half.wav", AudioFormat::wav, 22050, samples, 1);
 	ofSoundPlayer player;
 	loadAndPlay(player, "half.wav", false);
 	const auto out = render(2000);
@@ -364,7 +376,7 @@ TEST_F(SoundEngine, HalfRateRecordingIsResampledByLinearInterpolation) {
 
 TEST_F(SoundEngine, RecordingStoppedWhileBackwardPlaysForwardFromItsBeginning) {
 	startWithoutOutput();
-	write("ramp.wav", "wav", rate, rampSamples(rate, 2));
+	write("ramp.wav", AudioFormat::wav, rate, rampSamples(rate, 2));
 	const auto decoded = ofDecodeSound(dataFile("ramp.wav"));
 	ofSoundPlayer player;
 	loadAndPlay(player, "ramp.wav", true);
@@ -380,7 +392,7 @@ TEST_F(SoundEngine, RecordingStoppedWhileBackwardPlaysForwardFromItsBeginning) {
 // The output stand-in when no device opens: one warning, then the mix is consumed in real time.
 TEST_F(SoundEngine, WithoutAnAudioDeviceTheMixStillKeepsTime) {
 	setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-	write("long.wav", "wav", rate, rampSamples(5 * rate, 2));
+	write("long.wav", AudioFormat::wav, rate, rampSamples(5 * rate, 2));
 	::testing::internal::CaptureStdout();
 	std::vector<ofSoundPlayer> players(21);
 	for (auto& player : players) {
@@ -420,7 +432,7 @@ TEST_F(SoundEngine, WithoutAnAudioDeviceTheMixStillKeepsTime) {
 // Whether or not this machine has a sound card, the log holds at most the kit's one warning.
 TEST_F(SoundEngine, OpeningTheDefaultOutputWritesNothingButTheKitsWarning) {
 	unsetenv("SDL_AUDIODRIVER");
-	write("ramp.wav", "wav", rate, rampSamples(rate, 2));
+	write("ramp.wav", AudioFormat::wav, rate, rampSamples(rate, 2));
 	::testing::internal::CaptureStdout();
 	::testing::internal::CaptureStderr();
 	ofSoundPlayer player;
@@ -437,7 +449,7 @@ TEST_F(SoundEngine, DeviceOutputCarriesTheMix) {
 	const std::string recorded = temporary.path() + "/output.raw";
 	setenv("SDL_AUDIODRIVER", "disk", 1);
 	setenv("SDL_DISKAUDIOFILE", recorded.c_str(), 1);
-	write("ramp.wav", "wav", rate, rampSamples(rate, 2));
+	write("ramp.wav", AudioFormat::wav, rate, rampSamples(rate, 2));
 	const auto decoded = ofDecodeSound(dataFile("ramp.wav"));
 	{
 		ofSoundPlayer player;

@@ -28,7 +28,7 @@ protected:
 	void SetUp() override {
 		ofSoundSystemStart(ofSoundOutput::none);
 		ofSetDataPathRoot(temporary.path() + "/");
-		writeRecording(temporary.path() + "/note.wav", recordingFormat("wav"), ofSoundMixer::outputRate, 2,
+		writeExactRecording(temporary.path() + "/note.wav", AudioFormat::wav, ofSoundMixer::outputRate, 2,
 			rampSamples(recordingFrames, 2));
 
 		// The state that set-up leaves: all loaded, looping, volume 0, stopped; all groups silent.

@@ -1,6 +1,7 @@
 #pragma once
-// Small recordings written with libsndfile, for the sound tests: known samples in any format
-// that libsndfile writes (WAV, FLAC, Ogg Vorbis, MP3).
+// Recordings of known samples for the sound tests, written with the media writers.
+
+#include "audioWriter.h"
 
 #include <cstdint>
 #include <string>
@@ -10,12 +11,6 @@
 // channel c holds first + step * k, negated on odd channels.
 std::vector<int16_t> rampSamples(int frames, int channels, int first = 1000, int step = 7);
 
-// A sine of the given frequency at half full scale, for lossy formats.
-std::vector<int16_t> sineSamples(int frames, int channels, int sampleRate, double frequency);
-
-// format: libsndfile's major | minor type, e.g. SF_FORMAT_WAV | SF_FORMAT_PCM_16.
-// Throws std::runtime_error when libsndfile refuses.
-void writeRecording(const std::string& path, int format, int sampleRate, int channels, const std::vector<int16_t>& samples);
-
-// The formats the tests write, by name: "wav", "flac", "ogg", "mp3".
-int recordingFormat(const std::string& name);
+// Writes 16-bit samples so that a lossless format (WAV, FLAC) decodes to exactly them.
+void writeExactRecording(const std::string& path, AudioFormat format, int sampleRate, int channels,
+	const std::vector<int16_t>& samples);
