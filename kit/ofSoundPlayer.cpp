@@ -68,39 +68,36 @@ void ofSoundPlayer::stop() {
 	channel = {};
 }
 
+// Keeps a sounding channel in step with the stored settings.
+void ofSoundPlayer::applySettings() {
+	if (ofSoundMixer* mixer = ofSoundSystemMixer(); mixer && sound) {
+		mixer->setSettings(channel, channelSettings());
+	}
+}
+
 void ofSoundPlayer::setVolume(float newVolume) {
 	volume = newVolume;
-	if (ofSoundMixer* mixer = ofSoundSystemMixer()) {
-		mixer->setVolume(channel, volume);
-	}
+	applySettings();
 }
 
 void ofSoundPlayer::setPan(float newPan) {
 	pan = newPan;
-	if (ofSoundMixer* mixer = ofSoundSystemMixer()) {
-		mixer->setPan(channel, pan);
-	}
+	applySettings();
 }
 
 void ofSoundPlayer::setSpeed(float newSpeed) {
 	speed = newSpeed;
-	if (ofSoundMixer* mixer = ofSoundSystemMixer(); mixer && sound) {
-		mixer->setFrequency(channel, float(sound->sampleRate) * speed);
-	}
+	applySettings();
 }
 
 void ofSoundPlayer::setPaused(bool newPaused) {
 	paused = newPaused;
-	if (ofSoundMixer* mixer = ofSoundSystemMixer()) {
-		mixer->setPaused(channel, paused);
-	}
+	applySettings();
 }
 
 void ofSoundPlayer::setLoop(bool newLoop) {
 	loop = newLoop;
-	if (ofSoundMixer* mixer = ofSoundSystemMixer()) {
-		mixer->setLoop(channel, loop);
-	}
+	applySettings();
 }
 
 void ofSoundPlayer::setPosition(float fraction) {

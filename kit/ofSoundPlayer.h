@@ -45,6 +45,7 @@ public:
 
 private:
 	ofSoundChannelSettings channelSettings() const;
+	void applySettings();
 
 	std::shared_ptr<const ofDecodedSound> sound;
 	ofSoundChannelHandle channel;

@@ -8,6 +8,12 @@ namespace {
 // Shared by every mixer of the process, so a handle kept past a shutdown never names a
 // channel of the next sound system.
 std::atomic<uint64_t> nextGeneration{1};
+
+ofSoundChannelSettings clamped(ofSoundChannelSettings settings) {
+	settings.volume = std::clamp(settings.volume, 0.0f, 1.0f);
+	settings.pan = std::clamp(settings.pan, -1.0f, 1.0f);
+	return settings;
+}
 } // namespace
 
 ofSoundMixer::ofSoundMixer(int channelCount) : channels(size_t(std::max(channelCount, 0))) {}
@@ -41,9 +47,7 @@ ofSoundChannelHandle ofSoundMixer::start(std::shared_ptr<const ofDecodedSound> s
 		Channel& channel = channels[index];
 		if (!channel.sound) {
 			channel.sound = std::move(sound);
-			channel.settings = settings;
-			channel.settings.volume = std::clamp(settings.volume, 0.0f, 1.0f);
-			channel.settings.pan = std::clamp(settings.pan, -1.0f, 1.0f);
+			channel.settings = clamped(settings);
 			channel.position = 0;
 			channel.generation = nextGeneration++;
 			return {int(index), channel.generation};
@@ -61,24 +65,8 @@ bool ofSoundMixer::isPlaying(ofSoundChannelHandle handle) const {
 	return find(handle) != nullptr;
 }
 
-void ofSoundMixer::setVolume(ofSoundChannelHandle handle, float volume) {
-	change(handle, [volume](Channel& channel) { channel.settings.volume = std::clamp(volume, 0.0f, 1.0f); });
-}
-
-void ofSoundMixer::setPan(ofSoundChannelHandle handle, float pan) {
-	change(handle, [pan](Channel& channel) { channel.settings.pan = std::clamp(pan, -1.0f, 1.0f); });
-}
-
-void ofSoundMixer::setFrequency(ofSoundChannelHandle handle, float frequency) {
-	change(handle, [frequency](Channel& channel) { channel.settings.frequency = frequency; });
-}
-
-void ofSoundMixer::setLoop(ofSoundChannelHandle handle, bool loop) {
-	change(handle, [loop](Channel& channel) { channel.settings.loop = loop; });
-}
-
-void ofSoundMixer::setPaused(ofSoundChannelHandle handle, bool paused) {
-	change(handle, [paused](Channel& channel) { channel.settings.paused = paused; });
+void ofSoundMixer::setSettings(ofSoundChannelHandle handle, const ofSoundChannelSettings& settings) {
+	change(handle, [&settings](Channel& channel) { channel.settings = clamped(settings); });
 }
 
 void ofSoundMixer::setPosition(ofSoundChannelHandle handle, int64_t frame) {

@@ -40,11 +40,7 @@ public:
 	bool isPlaying(ofSoundChannelHandle handle) const;
 
 	// Each acts at once on a playing channel and does nothing for a stale handle.
-	void setVolume(ofSoundChannelHandle handle, float volume);
-	void setPan(ofSoundChannelHandle handle, float pan);
-	void setFrequency(ofSoundChannelHandle handle, float frequency);
-	void setLoop(ofSoundChannelHandle handle, bool loop);
-	void setPaused(ofSoundChannelHandle handle, bool paused);
+	void setSettings(ofSoundChannelHandle handle, const ofSoundChannelSettings& settings);
 	void setPosition(ofSoundChannelHandle handle, int64_t frame);
 
 	// The channel's whole sample frame; 0 for a stale handle.
