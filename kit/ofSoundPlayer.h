@@ -42,6 +42,7 @@ public:
 	float getVolume() const { return volume; }
 	float getSpeed() const { return speed; }
 	bool isLoaded() const { return sound != nullptr; }
+	bool isLooping() const { return loop; }
 
 private:
 	ofSoundChannelSettings channelSettings() const;
