@@ -1,6 +1,5 @@
 #include "ofGLRenderer.h"
 #include "ofImage.h"
-#include "ofSoundPlayer.h"
 #include <GL/glew.h>
 void ofGLRenderer::setupGraphicDefaults() {}
 void ofGLRenderer::startRender(int w, int h) { glViewport(0, 0, w, h); glClearColor(0, 0, 0, 1); glClear(GL_COLOR_BUFFER_BIT); }
@@ -13,5 +12,3 @@ void ofSetHexColor(int) {}
 void ofDrawRectangle(float, float, float, float) {}
 void ofDrawTriangle(float, float, float, float, float, float) {}
 void ofCloseFreeImage() {}
-void ofSoundUpdate() {}
-void ofSoundShutdown() {}

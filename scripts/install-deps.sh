@@ -7,7 +7,7 @@ packages=(
 	libglfw3-dev libglew-dev libgl-dev libgl1-mesa-dri
 	libfreeimage-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
 	libboost-filesystem-dev liburiparser-dev
-	libsndfile1-dev libsdl2-dev libsdl2-mixer-dev
+	libsndfile1-dev libmpg123-dev libsdl2-dev libsdl2-mixer-dev libasound2-dev
 	libxkbcommon-dev libxkbcommon-x11-dev libx11-xcb-dev
 	libgtest-dev libgmock-dev libbenchmark-dev
 	xvfb xauth x11-utils x11-xkb-utils xdotool imagemagick

@@ -1,0 +1,75 @@
+#include "soundDevice.h"
+
+#include "ofLog.h"
+
+#include <alsa/asoundlib.h>
+
+#include <chrono>
+#include <vector>
+
+ofSoundDevice::ofSoundDevice(ofSoundMixer& mixer) : mixer(mixer) {
+	if (open()) {
+		SDL_PauseAudioDevice(device, 0);
+		return;
+	}
+	ofLogWarning("ofSoundDevice") << "no audio output could be opened (" << SDL_GetError() << "); playing silently";
+	silentOutput = std::thread(&ofSoundDevice::runSilently, this);
+}
+
+ofSoundDevice::~ofSoundDevice() {
+	if (device != 0) {
+		SDL_CloseAudioDevice(device);
+	}
+	if (silentOutput.joinable()) {
+		stopping = true;
+		silentOutput.join();
+	}
+	if (audioStarted) {
+		SDL_QuitSubSystem(SDL_INIT_AUDIO);
+	}
+}
+
+namespace {
+// ALSA writes its own lines to standard error while SDL looks for a card; SDL's error text
+// carries the reason into the kit's one warning instead.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+} // namespace
+
+bool ofSoundDevice::open() {
+	// The kit handles termination signals itself; SDL must not take them over.
+	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+	snd_lib_error_set_handler(&ignoreAlsaError);
+	if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+		return false;
+	}
+	audioStarted = true;
+	SDL_AudioSpec wanted{};
+	wanted.freq = ofSoundMixer::outputRate;
+	wanted.format = AUDIO_F32SYS;
+	wanted.channels = 2;
+	wanted.samples = bufferFrames;
+	wanted.callback = &ofSoundDevice::fill;
+	wanted.userdata = this;
+	// No changes allowed: SDL converts for the hardware, so the callback always gets this format.
+	SDL_AudioSpec obtained{};
+	device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+	return device != 0;
+}
+
+void SDLCALL ofSoundDevice::fill(void* self, Uint8* stream, int bytes) {
+	const int frames = bytes / int(2 * sizeof(float));
+	static_cast<ofSoundDevice*>(self)->mixer.render(reinterpret_cast<float*>(stream), frames);
+}
+
+void ofSoundDevice::runSilently() {
+	using clock = std::chrono::steady_clock;
+	const auto period = std::chrono::duration_cast<clock::duration>(
+		std::chrono::duration<double>(double(bufferFrames) / ofSoundMixer::outputRate));
+	std::vector<float> discarded(2 * size_t(bufferFrames));
+	auto due = clock::now();
+	while (!stopping) {
+		mixer.render(discarded.data(), bufferFrames);
+		due += period;
+		std::this_thread::sleep_until(due);
+	}
+}

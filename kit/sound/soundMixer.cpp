@@ -1,0 +1,145 @@
+#include "soundMixer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace {
+// Shared by every mixer of the process, so a handle kept past a shutdown never names a
+// channel of the next sound system.
+std::atomic<uint64_t> nextGeneration{1};
+
+ofSoundChannelSettings clamped(ofSoundChannelSettings settings) {
+	settings.volume = std::clamp(settings.volume, 0.0f, 1.0f);
+	settings.pan = std::clamp(settings.pan, -1.0f, 1.0f);
+	return settings;
+}
+} // namespace
+
+ofSoundMixer::ofSoundMixer(int channelCount) : channels(size_t(std::max(channelCount, 0))) {}
+
+ofSoundMixer::Channel* ofSoundMixer::find(ofSoundChannelHandle handle) {
+	if (handle.index < 0 || handle.index >= int(channels.size())) {
+		return nullptr;
+	}
+	Channel& channel = channels[size_t(handle.index)];
+	return channel.sound && channel.generation == handle.generation ? &channel : nullptr;
+}
+
+const ofSoundMixer::Channel* ofSoundMixer::find(ofSoundChannelHandle handle) const {
+	return const_cast<ofSoundMixer*>(this)->find(handle);
+}
+
+template <class Change>
+void ofSoundMixer::change(ofSoundChannelHandle handle, Change change) {
+	std::lock_guard<std::mutex> lock(mutex);
+	if (Channel* channel = find(handle)) {
+		change(*channel);
+	}
+}
+
+ofSoundChannelHandle ofSoundMixer::start(std::shared_ptr<const ofDecodedSound> sound, const ofSoundChannelSettings& settings) {
+	if (!sound) {
+		return {};
+	}
+	std::lock_guard<std::mutex> lock(mutex);
+	for (size_t index = 0; index < channels.size(); ++index) {
+		Channel& channel = channels[index];
+		if (!channel.sound) {
+			channel.sound = std::move(sound);
+			channel.settings = clamped(settings);
+			channel.position = 0;
+			channel.generation = nextGeneration++;
+			return {int(index), channel.generation};
+		}
+	}
+	return {};
+}
+
+void ofSoundMixer::stop(ofSoundChannelHandle handle) {
+	change(handle, [](Channel& channel) { channel.sound.reset(); });
+}
+
+bool ofSoundMixer::isPlaying(ofSoundChannelHandle handle) const {
+	std::lock_guard<std::mutex> lock(mutex);
+	return find(handle) != nullptr;
+}
+
+void ofSoundMixer::setSettings(ofSoundChannelHandle handle, const ofSoundChannelSettings& settings) {
+	change(handle, [&settings](Channel& channel) { channel.settings = clamped(settings); });
+}
+
+void ofSoundMixer::setPosition(ofSoundChannelHandle handle, int64_t frame) {
+	change(handle, [frame](Channel& channel) {
+		channel.position = double(std::clamp<int64_t>(frame, 0, std::max<int64_t>(channel.sound->frames - 1, 0)));
+	});
+}
+
+int64_t ofSoundMixer::getPosition(ofSoundChannelHandle handle) const {
+	std::lock_guard<std::mutex> lock(mutex);
+	const Channel* channel = find(handle);
+	return channel ? int64_t(channel->position) : 0;
+}
+
+void ofSoundMixer::render(float* out, int frames) {
+	std::fill(out, out + 2 * size_t(std::max(frames, 0)), 0.0f);
+	std::lock_guard<std::mutex> lock(mutex);
+	for (Channel& channel : channels) {
+		if (channel.sound && !channel.settings.paused) {
+			mixChannel(channel, out, frames);
+		}
+	}
+}
+
+// Linear interpolation between the two frames around the position; at a whole position the
+// sound's own sample comes out unchanged, so natural-rate playback either way is exact.
+void ofSoundMixer::mixChannel(Channel& channel, float* out, int frames) {
+	const ofDecodedSound& sound = *channel.sound;
+	const int64_t length = sound.frames;
+	const bool loop = channel.settings.loop;
+	if (length == 0) {
+		channel.sound.reset();
+		return;
+	}
+	const int16_t* samples = sound.samples.data();
+	const int stride = sound.channels;
+	const int rightOffset = sound.channels > 1 ? 1 : 0;
+	const float scale = channel.settings.volume / 32768.0f;
+	const float pan = channel.settings.pan;
+	const float leftGain = scale * std::min(1.0f, 1.0f - pan);
+	const float rightGain = scale * std::min(1.0f, 1.0f + pan);
+	const double step = double(channel.settings.frequency) / outputRate;
+	const double span = double(length);
+
+	double position = channel.position;
+	for (int frame = 0; frame < frames; ++frame) {
+		const int64_t first = int64_t(position);
+		const float fraction = float(position - double(first));
+		int64_t second = first + 1;
+		if (second == length) {
+			second = loop ? 0 : first;
+		}
+		const int16_t* a = samples + first * stride;
+		const int16_t* b = samples + second * stride;
+		const float left = float(a[0]) + float(b[0] - a[0]) * fraction;
+		const float right = float(a[rightOffset]) + float(b[rightOffset] - a[rightOffset]) * fraction;
+		out[2 * frame] += left * leftGain;
+		out[2 * frame + 1] += right * rightGain;
+
+		position += step;
+		if (position >= span || position < 0) {
+			if (!loop) {
+				channel.sound.reset();
+				return;
+			}
+			position = std::fmod(position, span);
+			if (position < 0) {
+				position += span;
+			}
+			if (position >= span) { // a tiny negative remainder rounds up to the length
+				position = 0;
+			}
+		}
+	}
+	channel.position = position;
+}

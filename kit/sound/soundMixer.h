@@ -1,0 +1,68 @@
+#pragma once
+// The software mixer: a fixed set of channels, each playing one decoded sound, summed into
+// one interleaved stereo float stream at 44 100 Hz.
+//
+// Every operation takes the mixer's lock, so the audio thread's render() and the main
+// thread's calls never touch a channel at the same time; render() holds it only for the
+// time of mixing one buffer.
+
+#include "soundDecoder.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// Names one start of a sound on one channel; it goes stale once that channel ends or is reused.
+struct ofSoundChannelHandle {
+	int index = -1;
+	uint64_t generation = 0;
+};
+
+struct ofSoundChannelSettings {
+	float volume = 1;     // 0 to 1
+	float pan = 0;        // -1 left, 0 centre, +1 right
+	float frequency = 0;  // frames of the sound per second; negative plays backward
+	bool loop = false;    // wrap around at both ends instead of ending
+	bool paused = false;
+};
+
+class ofSoundMixer {
+public:
+	static constexpr int outputRate = 44100;
+
+	explicit ofSoundMixer(int channelCount);
+
+	// Starts the sound at its first frame on a free channel; an empty handle when all are busy.
+	ofSoundChannelHandle start(std::shared_ptr<const ofDecodedSound> sound, const ofSoundChannelSettings& settings);
+	void stop(ofSoundChannelHandle handle);
+	// True from start() until stop() or, for a sound that does not loop, until it runs out.
+	bool isPlaying(ofSoundChannelHandle handle) const;
+
+	// Each acts at once on a playing channel and does nothing for a stale handle.
+	void setSettings(ofSoundChannelHandle handle, const ofSoundChannelSettings& settings);
+	void setPosition(ofSoundChannelHandle handle, int64_t frame);
+
+	// The channel's whole sample frame; 0 for a stale handle.
+	int64_t getPosition(ofSoundChannelHandle handle) const;
+
+	// Mixes the next frames of every playing channel into out (2 floats per frame, overwritten).
+	void render(float* out, int frames);
+
+private:
+	struct Channel {
+		std::shared_ptr<const ofDecodedSound> sound; // null while free
+		ofSoundChannelSettings settings;
+		double position = 0; // in frames of the sound, from 0 up to its length
+		uint64_t generation = 0;
+	};
+
+	Channel* find(ofSoundChannelHandle handle);
+	const Channel* find(ofSoundChannelHandle handle) const;
+	template <class Change>
+	void change(ofSoundChannelHandle handle, Change change);
+	static void mixChannel(Channel& channel, float* out, int frames);
+
+	mutable std::mutex mutex;
+	std::vector<Channel> channels;
+};
