@@ -344,11 +344,11 @@ void printFigures(const Figures& figures, int minutes, unsigned seed, bool passe
 int main(int argc, char** argv) {
 	int minutes = 2;
 	unsigned seed = 1;
-	for (int i = 1; i + 1 < argc; i += 2) {
+	for (int i = 1; i < argc; i += 2) {
 		const std::string option = argv[i];
-		if (option == "--minutes") {
+		if (option == "--minutes" && i + 1 < argc) {
 			minutes = std::max(1, std::atoi(argv[i + 1]));
-		} else if (option == "--seed") {
+		} else if (option == "--seed" && i + 1 < argc) {
 			seed = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
 		} else {
 			std::cerr << "usage: soak [--minutes N] [--seed S]\n";
