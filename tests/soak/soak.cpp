@@ -225,8 +225,12 @@ int photoShown(const Screenshot& shot, int voice) {
 // The column agrees with the voice's state: a silent voice shows photograph 0 or 8, a sounding
 // one a note's photograph with the marker at that note's row.
 bool columnAgrees(const Screenshot& shot, int voice, bool on, std::string& why) {
-	const int photo = photoShown(shot, voice);
 	std::ostringstream reason;
+	if (shot.width < 1920 || shot.height < 1080) {
+		why = "the screen could not be read";
+		return false;
+	}
+	const int photo = photoShown(shot, voice);
 	if (photo < 0) {
 		reason << "voice " << voice << " shows no photograph of its own";
 	} else if ((photo % 8 != 0) != on) {
@@ -241,6 +245,17 @@ bool columnAgrees(const Screenshot& shot, int voice, bool on, std::string& why) 
 	return why.empty();
 }
 
+// The screen, read again a few times when the server does not answer at once.
+Screenshot readScreen() {
+	Screenshot shot = takeScreenshot();
+	for (int retry = 0; retry < 5 && shot.width == 0; ++retry) {
+		std::cout << "soak: the screen could not be read; again" << std::endl;
+		sleepSeconds(1);
+		shot = takeScreenshot();
+	}
+	return shot;
+}
+
 // The minute's check: the picture agrees with the keys, and one more toggle changes it as it should.
 void checkPicture(KeyStream& stream, VoiceModel& model, Clock::time_point start, Figures& figures) {
 	auto fail = [&](const std::string& why) {
@@ -249,7 +264,7 @@ void checkPicture(KeyStream& stream, VoiceModel& model, Clock::time_point start,
 	};
 	figures.checks++;
 	sleepSeconds(0.3);
-	const Screenshot before = takeScreenshot();
+	const Screenshot before = readScreen();
 	std::string why;
 	for (int voice = 0; voice < mediaVoiceCount; ++voice) {
 		if (!columnAgrees(before, voice, model.isOn(voice), why)) {
@@ -261,7 +276,7 @@ void checkPicture(KeyStream& stream, VoiceModel& model, Clock::time_point start,
 	model.toggle(voice, secondsSince(start));
 	figures.presses++;
 	sleepSeconds(0.3);
-	const Screenshot after = takeScreenshot();
+	const Screenshot after = readScreen();
 	if (after == before) {
 		return fail("the picture did not change after a toggle of voice " + std::to_string(voice));
 	}
