@@ -6,10 +6,19 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+
+namespace {
+std::string glfwFailure(const std::string& what) {
+	const char* description = nullptr;
+	glfwGetError(&description);
+	return what + " failed: " + (description ? description : "no description");
+}
+} // namespace
 
 HiddenGLWindow::HiddenGLWindow(int width, int height) {
 	if (!glfwInit()) {
-		throw std::runtime_error("glfwInit failed");
+		throw std::runtime_error(glfwFailure("glfwInit"));
 	}
 	glfwDefaultWindowHints();
 	glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
@@ -17,8 +26,9 @@ HiddenGLWindow::HiddenGLWindow(int width, int height) {
 	glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
 	window = glfwCreateWindow(width, height, "test", nullptr, nullptr);
 	if (!window) {
+		const std::string failure = glfwFailure("glfwCreateWindow");
 		glfwTerminate();
-		throw std::runtime_error("glfwCreateWindow failed");
+		throw std::runtime_error(failure);
 	}
 	glfwMakeContextCurrent(window);
 	glewExperimental = GL_TRUE;

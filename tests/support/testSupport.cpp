@@ -85,7 +85,12 @@ XvfbServer::XvfbServer(int width, int height) {
 		}
 		close(ready[1]);
 		char buffer[32] = {};
-		ssize_t got = read(ready[0], buffer, sizeof buffer - 1);
+		// Read the whole line: Xvfb dies if the pipe closes before it has written all of it.
+		ssize_t got = 0;
+		for (ssize_t n; got < ssize_t(sizeof buffer - 1) && (got == 0 || buffer[got - 1] != '\n') &&
+			 (n = read(ready[0], buffer + got, sizeof buffer - 1 - got)) > 0;) {
+			got += n;
+		}
 		close(ready[0]);
 		if (got > 0) {
 			pid = child;
