@@ -52,9 +52,9 @@ std::string ofQuotedPath(const std::string& path) {
 	return quoted + "\"";
 }
 
-ofLog::ofLog() : ofLog(OF_LOG_NOTICE, "", true) {}
+ofLog::ofLog() : ofLog(OF_LOG_NOTICE, "", Streamed()) {}
 
-ofLog::ofLog(ofLogLevel level) : ofLog(level, "", true) {}
+ofLog::ofLog(ofLogLevel level) : ofLog(level, "", Streamed()) {}
 
 ofLog::ofLog(ofLogLevel level, const std::string& message) : ofLog(level, "", message) {}
 
@@ -63,7 +63,7 @@ ofLog::ofLog(ofLogLevel level, const std::string& module, const std::string& mes
 	written = true;
 }
 
-ofLog::ofLog(ofLogLevel level, const std::string& module, bool) : level(level), module(module) {}
+ofLog::ofLog(ofLogLevel level, const std::string& module, Streamed) : level(level), module(module) {}
 
 ofLog::~ofLog() {
 	if (!written) {

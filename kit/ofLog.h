@@ -44,7 +44,9 @@ public:
 	}
 
 protected:
-	ofLog(ofLogLevel level, const std::string& module, bool);
+	// For the streaming forms below: the line is written when the statement ends.
+	struct Streamed {};
+	ofLog(ofLogLevel level, const std::string& module, Streamed);
 
 private:
 	ofLogLevel level;
@@ -54,17 +56,17 @@ private:
 };
 
 struct ofLogVerbose : ofLog {
-	explicit ofLogVerbose(const std::string& module = "") : ofLog(OF_LOG_VERBOSE, module, true) {}
+	explicit ofLogVerbose(const std::string& module = "") : ofLog(OF_LOG_VERBOSE, module, Streamed()) {}
 };
 struct ofLogNotice : ofLog {
-	explicit ofLogNotice(const std::string& module = "") : ofLog(OF_LOG_NOTICE, module, true) {}
+	explicit ofLogNotice(const std::string& module = "") : ofLog(OF_LOG_NOTICE, module, Streamed()) {}
 };
 struct ofLogWarning : ofLog {
-	explicit ofLogWarning(const std::string& module = "") : ofLog(OF_LOG_WARNING, module, true) {}
+	explicit ofLogWarning(const std::string& module = "") : ofLog(OF_LOG_WARNING, module, Streamed()) {}
 };
 struct ofLogError : ofLog {
-	explicit ofLogError(const std::string& module = "") : ofLog(OF_LOG_ERROR, module, true) {}
+	explicit ofLogError(const std::string& module = "") : ofLog(OF_LOG_ERROR, module, Streamed()) {}
 };
 struct ofLogFatalError : ofLog {
-	explicit ofLogFatalError(const std::string& module = "") : ofLog(OF_LOG_FATAL_ERROR, module, true) {}
+	explicit ofLogFatalError(const std::string& module = "") : ofLog(OF_LOG_FATAL_ERROR, module, Streamed()) {}
 };

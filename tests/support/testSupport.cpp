@@ -16,6 +16,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 extern char** environ;
 
 namespace {
@@ -260,3 +262,37 @@ TemporaryDirectory::~TemporaryDirectory() {
 }
 
 void sleepSeconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+unsigned long waitForWindowOf(pid_t pid, double timeoutSeconds) {
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+	while (std::chrono::steady_clock::now() < deadline) {
+		std::string found = runCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
+		if (found.empty()) {
+			found = runCommand("xdotool search --pid " + std::to_string(pid) + " 2>/dev/null");
+		}
+		if (!found.empty()) {
+			return std::stoul(found);
+		}
+		sleepSeconds(0.05);
+	}
+	return 0;
+}
+
+void sendCloseRequest(unsigned long window) {
+	Display* display = XOpenDisplay(nullptr);
+	if (!display) {
+		return;
+	}
+	XEvent event = {};
+	event.xclient.type = ClientMessage;
+	event.xclient.window = window;
+	event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+	event.xclient.format = 32;
+	event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+	event.xclient.data.l[1] = CurrentTime;
+	XSendEvent(display, window, False, NoEventMask, &event);
+	XFlush(display);
+	XCloseDisplay(display);
+}
+
+void xdotool(const std::string& arguments) { runCommand("xdotool " + arguments + " 2>/dev/null"); }

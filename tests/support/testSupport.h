@@ -80,3 +80,10 @@ private:
 };
 
 void sleepSeconds(double seconds);
+
+// The X window that a process shows on the current DISPLAY (xdotool), or 0 at the deadline.
+unsigned long waitForWindowOf(pid_t pid, double timeoutSeconds = 20);
+// Asks the window to close, as a window manager or the system's quit command does (WM_DELETE_WINDOW).
+void sendCloseRequest(unsigned long window);
+// Real key events through the X server's test extension, e.g. xdotool("key q") or xdotool("keydown a").
+void xdotool(const std::string& arguments);

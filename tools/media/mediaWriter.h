@@ -1,1 +1,6 @@
 #pragma once
+// The media writers shared by the demo media generator and the tests' fixtures.
+
+#include "audioWriter.h"
+#include "imageWriter.h"
+#include "mediaSet.h"

@@ -1,0 +1,280 @@
+#include "ofAppGLFWWindow.h"
+
+#include "ofGLRenderer.h"
+#include "ofKeyboard.h"
+#include "ofLog.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+
+namespace {
+std::string lastGlfwError = "unknown error";
+bool glewLoaded = false;
+
+void storeGlfwError(int, const char* description) { lastGlfwError = description ? description : "unknown error"; }
+
+ofAppGLFWWindow* ownerOf(GLFWwindow* window) { return static_cast<ofAppGLFWWindow*>(glfwGetWindowUserPointer(window)); }
+
+GLFWmonitor* monitorAt(int index) {
+	int count = 0;
+	GLFWmonitor** monitors = glfwGetMonitors(&count);
+	if (count <= 0) {
+		return nullptr;
+	}
+	return monitors[std::clamp(index, 0, count - 1)];
+}
+} // namespace
+
+ofAppGLFWWindow::ofAppGLFWWindow() {}
+
+ofAppGLFWWindow::~ofAppGLFWWindow() { close(); }
+
+bool ofAppGLFWWindow::setup(const ofGLWindowSettings& settings) {
+	glfwSetErrorCallback(storeGlfwError);
+	if (!glfwInit()) {
+		ofLogError("ofAppGLFWWindow") << "couldn't init GLFW: " << lastGlfwError;
+		return false;
+	}
+
+	glfwDefaultWindowHints();
+	glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, settings.glVersionMajor);
+	glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, settings.glVersionMinor);
+	glfwWindowHint(GLFW_SAMPLES, settings.numSamples);
+	glfwWindowHint(GLFW_RED_BITS, settings.redBits);
+	glfwWindowHint(GLFW_GREEN_BITS, settings.greenBits);
+	glfwWindowHint(GLFW_BLUE_BITS, settings.blueBits);
+	glfwWindowHint(GLFW_ALPHA_BITS, settings.alphaBits);
+	glfwWindowHint(GLFW_DEPTH_BITS, settings.depthBits);
+	glfwWindowHint(GLFW_STENCIL_BITS, settings.stencilBits);
+	glfwWindowHint(GLFW_STEREO, settings.stereo);
+	glfwWindowHint(GLFW_DOUBLEBUFFER, settings.doubleBuffering);
+	glfwWindowHint(GLFW_DECORATED, settings.decorated);
+	glfwWindowHint(GLFW_RESIZABLE, settings.resizable);
+	// Always created hidden: it is shown at the end of the first frame's update.
+	glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+
+	window = glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), nullptr, nullptr);
+	if (!window) {
+		ofLogError("ofAppGLFWWindow") << "couldn't create GLFW window: " << lastGlfwError;
+		return false;
+	}
+	glfwSetWindowUserPointer(window, this);
+
+	windowMode = settings.windowMode;
+	monitorIndex = settings.monitor;
+	int requestedWidth = settings.width;
+	if (windowMode == OF_FULLSCREEN && !settings.positionSet) {
+		if (GLFWmonitor* monitor = monitorAt(monitorIndex)) {
+			int monitorX = 0;
+			int monitorY = 0;
+			glfwGetMonitorPos(monitor, &monitorX, &monitorY);
+			const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+			glfwSetWindowPos(window, monitorX, monitorY);
+			glfwSetWindowSize(window, mode->width, mode->height);
+			requestedWidth = mode->width;
+		}
+	} else if (settings.positionSet) {
+		glfwSetWindowPos(window, settings.x, settings.y);
+	}
+	fullscreenPending = windowMode == OF_FULLSCREEN;
+	visiblePending = settings.visible;
+
+	glfwMakeContextCurrent(window);
+
+	int windowWidth = 0;
+	int windowHeight = 0;
+	int framebufferWidth = 0;
+	int framebufferHeight = 0;
+	glfwGetWindowSize(window, &windowWidth, &windowHeight);
+	glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
+	pixelScreenCoordScale = 1;
+	if (framebufferWidth != windowWidth && requestedWidth > 0) {
+		pixelScreenCoordScale = std::max(1, framebufferWidth / requestedWidth);
+	}
+	currentWidth = int(windowWidth * pixelScreenCoordScale);
+	currentHeight = int(windowHeight * pixelScreenCoordScale);
+
+	if (!glewLoaded) {
+		glewExperimental = GL_TRUE;
+		const GLenum error = glewInit();
+		if (error != GLEW_OK) {
+			ofLogError("ofAppGLFWWindow") << "couldn't init GLEW: " << glewGetErrorString(error);
+			return false;
+		}
+		glewLoaded = true;
+	}
+
+	ofGetGLRenderer().setupGraphicDefaults();
+	setVerticalSync(true);
+
+	glfwSetKeyCallback(window, keyboardCallback);
+	glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);
+	glfwSetWindowCloseCallback(window, closeCallback);
+	glfwSetCursorPosCallback(window, cursorPositionCallback);
+	glfwSetMouseButtonCallback(window, mouseButtonCallback);
+	glfwSetScrollCallback(window, scrollCallback);
+	glfwSetCursorEnterCallback(window, cursorEnterCallback);
+	glfwSetDropCallback(window, dropCallback);
+	return true;
+}
+
+void ofAppGLFWWindow::update() {
+	coreEvents.notifyUpdate();
+	if (fullscreenPending) {
+		switchToFullscreen();
+	} else if (visiblePending) {
+		glfwShowWindow(window);
+		visiblePending = false;
+	}
+}
+
+void ofAppGLFWWindow::switchToFullscreen() {
+	fullscreenPending = false;
+	visiblePending = false;
+	glfwShowWindow(window);
+	if (GLFWmonitor* monitor = monitorAt(monitorIndex)) {
+		const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+		glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+	}
+	int framebufferWidth = 0;
+	int framebufferHeight = 0;
+	glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
+	currentWidth = framebufferWidth;
+	currentHeight = framebufferHeight;
+}
+
+void ofAppGLFWWindow::draw() {
+	ofGLRenderer& renderer = ofGetGLRenderer();
+	renderer.startRender(currentWidth, currentHeight);
+	renderer.setupScreen(currentWidth, currentHeight);
+	coreEvents.notifyDraw();
+	glfwSwapBuffers(window);
+	renderer.finishRender();
+}
+
+void ofAppGLFWWindow::pollEvents() { glfwPollEvents(); }
+
+void ofAppGLFWWindow::makeCurrent() {
+	if (window) {
+		glfwMakeContextCurrent(window);
+	}
+}
+
+bool ofAppGLFWWindow::getWindowShouldClose() const { return !window || glfwWindowShouldClose(window); }
+
+void ofAppGLFWWindow::setWindowShouldClose() {
+	if (window) {
+		glfwSetWindowShouldClose(window, GLFW_TRUE);
+	}
+}
+
+bool ofAppGLFWWindow::isVisible() const { return window && glfwGetWindowAttrib(window, GLFW_VISIBLE); }
+
+void ofAppGLFWWindow::setVerticalSync(bool enabled) {
+	if (window) {
+		glfwSwapInterval(enabled ? 1 : 0);
+	}
+}
+
+void ofAppGLFWWindow::hideCursor() {
+	if (!window) {
+		return;
+	}
+	const bool windowed = windowMode == OF_WINDOW || fullscreenPending;
+	glfwSetInputMode(window, GLFW_CURSOR, windowed ? GLFW_CURSOR_HIDDEN : GLFW_CURSOR_DISABLED);
+}
+
+void ofAppGLFWWindow::close() {
+	if (!window) {
+		return;
+	}
+	glfwSetKeyCallback(window, nullptr);
+	glfwSetFramebufferSizeCallback(window, nullptr);
+	glfwSetWindowCloseCallback(window, nullptr);
+	glfwSetCursorPosCallback(window, nullptr);
+	glfwSetMouseButtonCallback(window, nullptr);
+	glfwSetScrollCallback(window, nullptr);
+	glfwSetCursorEnterCallback(window, nullptr);
+	glfwSetDropCallback(window, nullptr);
+	glfwHideWindow(window);
+	glfwDestroyWindow(window);
+	window = nullptr;
+}
+
+void ofAppGLFWWindow::keyboardCallback(GLFWwindow* glfwWindow, int key, int scancode, int action, int mods) {
+	const int code = ofKeyCodeFromGlfw(glfwWindow, key, scancode, mods);
+	if (code < 0) {
+		return;
+	}
+	ofKeyEventArgs args;
+	args.type = action == GLFW_RELEASE ? ofKeyEventArgs::Released : ofKeyEventArgs::Pressed;
+	args.isRepeat = action == GLFW_REPEAT;
+	args.key = code;
+	args.keycode = key;
+	args.scancode = scancode;
+	args.modifiers = mods;
+	ownerOf(glfwWindow)->coreEvents.notifyKeyEvent(args);
+}
+
+void ofAppGLFWWindow::framebufferSizeCallback(GLFWwindow* glfwWindow, int width, int height) {
+	ofAppGLFWWindow* owner = ownerOf(glfwWindow);
+	owner->currentWidth = width;
+	owner->currentHeight = height;
+	owner->coreEvents.notifyWindowResized(width, height);
+}
+
+void ofAppGLFWWindow::closeCallback(GLFWwindow* glfwWindow) {
+	// The close flag is already raised; the application hears of it at once.
+	ownerOf(glfwWindow)->coreEvents.notifyExit();
+}
+
+ofMouseEventArgs ofAppGLFWWindow::mouseEventAtCursor(ofMouseEventArgs::Type type) const {
+	double x = 0;
+	double y = 0;
+	glfwGetCursorPos(window, &x, &y);
+	ofMouseEventArgs args;
+	args.type = type;
+	args.x = float(x * pixelScreenCoordScale);
+	args.y = float(y * pixelScreenCoordScale);
+	return args;
+}
+
+void ofAppGLFWWindow::cursorPositionCallback(GLFWwindow* glfwWindow, double, double) {
+	ofAppGLFWWindow* owner = ownerOf(glfwWindow);
+	ofMouseEventArgs args = owner->mouseEventAtCursor(owner->buttonsDown > 0 ? ofMouseEventArgs::Dragged : ofMouseEventArgs::Moved);
+	owner->coreEvents.notifyMouseEvent(args);
+}
+
+void ofAppGLFWWindow::mouseButtonCallback(GLFWwindow* glfwWindow, int button, int action, int) {
+	ofAppGLFWWindow* owner = ownerOf(glfwWindow);
+	owner->buttonsDown = std::max(0, owner->buttonsDown + (action == GLFW_PRESS ? 1 : -1));
+	ofMouseEventArgs args = owner->mouseEventAtCursor(action == GLFW_PRESS ? ofMouseEventArgs::Pressed : ofMouseEventArgs::Released);
+	args.button = button;
+	owner->coreEvents.notifyMouseEvent(args);
+}
+
+void ofAppGLFWWindow::scrollCallback(GLFWwindow* glfwWindow, double x, double y) {
+	ofAppGLFWWindow* owner = ownerOf(glfwWindow);
+	ofMouseEventArgs args = owner->mouseEventAtCursor(ofMouseEventArgs::Scrolled);
+	args.scrollX = float(x);
+	args.scrollY = float(y);
+	owner->coreEvents.notifyMouseEvent(args);
+}
+
+void ofAppGLFWWindow::cursorEnterCallback(GLFWwindow* glfwWindow, int entered) {
+	ofAppGLFWWindow* owner = ownerOf(glfwWindow);
+	ofMouseEventArgs args = owner->mouseEventAtCursor(entered ? ofMouseEventArgs::Entered : ofMouseEventArgs::Exited);
+	owner->coreEvents.notifyMouseEvent(args);
+}
+
+void ofAppGLFWWindow::dropCallback(GLFWwindow* glfwWindow, int count, const char** paths) {
+	ofAppGLFWWindow* owner = ownerOf(glfwWindow);
+	const ofMouseEventArgs at = owner->mouseEventAtCursor(ofMouseEventArgs::Moved);
+	ofDragInfo info;
+	info.files.assign(paths, paths + count);
+	info.position.x = at.x;
+	info.position.y = at.y;
+	owner->coreEvents.notifyDragEvent(info);
+}

@@ -1,0 +1,100 @@
+#include "ofAppRunner.h"
+
+#include "ofAppGLFWWindow.h"
+#include "ofBaseApp.h"
+#include "ofImage.h"
+#include "ofMainLoop.h"
+#include "ofSignals.h"
+#include "ofSoundPlayer.h"
+#include "ofTrueTypeFont.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cstdlib>
+
+namespace {
+std::shared_ptr<ofMainLoop> mainLoop;
+bool initialised = false;
+bool exitSequenceDone = false;
+
+void atProcessExit() { ofExitCallback(); }
+
+void ofInit() {
+	if (initialised) {
+		return;
+	}
+	initialised = true;
+	std::atexit(atProcessExit);
+	ofInstallTerminationSignalHandlers();
+}
+} // namespace
+
+void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
+	ofInit();
+	ofGLWindowSettings settings;
+	settings.title = "";
+	settings.windowMode = mode;
+	settings.setSize(width, height);
+	settings.glVersionMajor = 2;
+	settings.glVersionMinor = 1;
+
+	auto window = std::make_shared<ofAppGLFWWindow>();
+	if (!window->setup(settings)) {
+		// Nothing can be shown: end here rather than run the application without a window.
+		std::exit(1);
+	}
+	mainLoop = std::make_shared<ofMainLoop>();
+	mainLoop->setWindow(window);
+}
+
+int ofRunApp(ofBaseApp* app) {
+	std::shared_ptr<ofBaseApp> owned(app);
+	if (!mainLoop) {
+		return 1;
+	}
+	mainLoop->run(std::move(owned));
+	const int status = mainLoop->loop();
+	ofExitCallback();
+	return status;
+}
+
+void ofExitCallback() {
+	if (exitSequenceDone) {
+		return;
+	}
+	exitSequenceDone = true;
+	if (mainLoop) {
+		mainLoop->exit();
+	}
+	ofSoundShutdown();
+	ofCloseFreeImage();
+	ofTrueTypeShutdown();
+	mainLoop.reset();
+	glfwTerminate();
+}
+
+int ofGetWidth() {
+	auto window = ofGetCurrentWindow();
+	return window ? window->getWidth() : 0;
+}
+
+int ofGetHeight() {
+	auto window = ofGetCurrentWindow();
+	return window ? window->getHeight() : 0;
+}
+
+void ofSetVerticalSync(bool enabled) {
+	if (auto window = ofGetCurrentWindow()) {
+		window->setVerticalSync(enabled);
+	}
+}
+
+void ofHideCursor() {
+	if (auto window = ofGetCurrentWindow()) {
+		window->hideCursor();
+	}
+}
+
+std::shared_ptr<ofMainLoop> ofGetMainLoop() { return mainLoop; }
+
+std::shared_ptr<ofAppGLFWWindow> ofGetCurrentWindow() { return mainLoop ? mainLoop->getWindow() : nullptr; }

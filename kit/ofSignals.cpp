@@ -1,0 +1,29 @@
+#include "ofSignals.h"
+
+#include <csignal>
+
+namespace {
+volatile sig_atomic_t receivedSignal = 0;
+const int terminationSignals[] = {SIGTERM, SIGQUIT, SIGINT, SIGHUP, SIGABRT};
+
+extern "C" void onTerminationSignal(int signalNumber) {
+	// Only async-signal-safe work here.
+	for (int each : terminationSignals) {
+		signal(each, SIG_DFL);
+	}
+	receivedSignal = signalNumber;
+}
+} // namespace
+
+void ofInstallTerminationSignalHandlers() {
+	struct sigaction action = {};
+	action.sa_handler = onTerminationSignal;
+	sigemptyset(&action.sa_mask);
+	for (int each : terminationSignals) {
+		sigaction(each, &action, nullptr);
+	}
+}
+
+bool ofTerminationSignalReceived() { return receivedSignal != 0; }
+
+int ofTerminationSignalNumber() { return receivedSignal; }

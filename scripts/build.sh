@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds into the given folder (default: build), with any extra CMake options.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir="${1:-build}"
+shift || true
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build "$build_dir" -j"$(nproc)"

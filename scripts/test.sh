@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs, builds and runs every test: the suite, then again under AddressSanitizer and
+# UndefinedBehaviorSanitizer. The tests start their own X servers; one more serves the rest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+. scripts/xvfb.sh
+start_xvfb 1920x1080
+jobs=$(nproc)
+
+scripts/build.sh build
+(cd build && ctest --output-on-failure -j"$jobs")
+
+scripts/build.sh build-sanitize -DCHOIR_SANITIZE=ON
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp" \
+	UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")

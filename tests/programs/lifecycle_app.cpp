@@ -1,0 +1,56 @@
+// A small application that reports every call the kit makes into it, one line each, so that
+// tests can check the order of the lifecycle from outside the process.
+
+#include "ofMain.h"
+
+#include <cstdio>
+
+namespace {
+void report(const char* format, int a = 0, int b = 0, int c = 0, int d = 0) {
+	std::printf(format, a, b, c, d);
+	std::printf("\n");
+	std::fflush(stdout);
+}
+
+bool windowVisible() {
+	auto window = ofGetCurrentWindow();
+	return window && window->isVisible();
+}
+
+bool windowFullscreen() {
+	auto window = ofGetCurrentWindow();
+	return window && window->isFullscreen();
+}
+} // namespace
+
+class LifecycleApp : public ofBaseApp {
+public:
+	LifecycleApp() { report("constructed"); }
+	~LifecycleApp() override { report("destroyed"); }
+
+	void setup() override { report("setup width=%d height=%d visible=%d", ofGetWidth(), ofGetHeight(), windowVisible()); }
+	void update() override {
+		if (++updates <= 2) {
+			report("update %d", updates);
+		}
+	}
+	void draw() override {
+		if (++draws <= 2) {
+			report("draw %d visible=%d fullscreen=%d width=%d", draws, windowVisible(), windowFullscreen(), ofGetWidth());
+		}
+	}
+	void exit() override { report("exit"); }
+	void keyPressed(int key) override { report("keyPressed %d", key); }
+	void keyReleased(int key) override { report("keyReleased %d", key); }
+
+private:
+	int updates = 0;
+	int draws = 0;
+};
+
+int main(int, char*[]) {
+	ofSetupOpenGL(1920, 1080, OF_FULLSCREEN);
+	const int status = ofRunApp(new LifecycleApp());
+	report("ofRunApp returned %d", status);
+	return 0;
+}

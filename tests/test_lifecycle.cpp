@@ -1,0 +1,134 @@
+// The run as the kit drives it, seen from outside: start-up, frames, and the three ways a run ends.
+
+#include "testSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sstream>
+
+namespace {
+const std::string lifecycleApp = std::string(CHOIR_TEST_PROGRAMS) + "/lifecycle_app";
+
+std::vector<std::string> linesOf(const std::string& text) {
+	std::vector<std::string> lines;
+	std::istringstream in(text);
+	for (std::string line; std::getline(in, line);) {
+		lines.push_back(line);
+	}
+	return lines;
+}
+
+// Index of the first line that starts with the prefix, or -1.
+int lineIndex(const std::vector<std::string>& lines, const std::string& prefix) {
+	for (size_t i = 0; i < lines.size(); i++) {
+		if (lines[i].compare(0, prefix.size(), prefix) == 0) {
+			return int(i);
+		}
+	}
+	return -1;
+}
+
+int countLines(const std::vector<std::string>& lines, const std::string& prefix) {
+	int count = 0;
+	for (const auto& line : lines) {
+		count += line.compare(0, prefix.size(), prefix) == 0;
+	}
+	return count;
+}
+
+struct Ending {
+	const char* name;
+	std::function<void(RunningProgram&)> act;
+	int loopStatus;
+};
+
+const Ending endings[] = {
+	{"escape", [](RunningProgram&) { xdotool("key Escape"); }, 0},
+	{"SIGTERM", [](RunningProgram& program) { program.signal(SIGTERM); }, SIGTERM},
+	{"SIGINT", [](RunningProgram& program) { program.signal(SIGINT); }, SIGINT},
+	{"close request", [](RunningProgram& program) { sendCloseRequest(waitForWindowOf(program.processId())); }, 0},
+};
+} // namespace
+
+TEST(Lifecycle, EveryEndingRunsExitThenTheDestructorOnceAndReturnsZero) {
+	for (const Ending& ending : endings) {
+		SCOPED_TRACE(ending.name);
+		XvfbServer server(1920, 1080);
+		RunningProgram program({lifecycleApp});
+		ASSERT_TRUE(program.waitForOutput("draw 2")) << program.errorsSoFar();
+		ending.act(program);
+		ProgramResult result = program.wait(20);
+		ASSERT_FALSE(result.timedOut) << result.out;
+		EXPECT_EQ(result.exitStatus, 0) << result.err;
+
+		const auto lines = linesOf(result.out);
+		const int constructed = lineIndex(lines, "constructed");
+		const int setup = lineIndex(lines, "setup");
+		const int firstUpdate = lineIndex(lines, "update 1");
+		const int firstDraw = lineIndex(lines, "draw 1");
+		const int exit = lineIndex(lines, "exit");
+		const int destroyed = lineIndex(lines, "destroyed");
+		EXPECT_EQ(constructed, 0);
+		EXPECT_EQ(setup, 1);
+		EXPECT_LT(setup, firstUpdate);
+		EXPECT_LT(firstUpdate, firstDraw);
+		EXPECT_LT(firstDraw, exit);
+		EXPECT_LT(exit, destroyed);
+		EXPECT_EQ(countLines(lines, "setup"), 1);
+		EXPECT_EQ(countLines(lines, "exit"), 1);
+		EXPECT_EQ(countLines(lines, "destroyed"), 1);
+		EXPECT_EQ(lines.back(), "ofRunApp returned " + std::to_string(ending.loopStatus));
+		if (std::string(ending.name) == "escape") {
+			EXPECT_LT(lineIndex(lines, "keyPressed 27"), exit) << result.out;
+		} else {
+			EXPECT_EQ(lineIndex(lines, "keyPressed"), -1) << result.out;
+		}
+	}
+}
+
+TEST(Lifecycle, WindowTakesTheMonitorsSizeHiddenAndShowsFullScreenAtTheFirstDraw) {
+	const struct {
+		int width, height;
+	} screens[] = {{2560, 1440}, {1920, 1080}, {1280, 720}};
+	for (const auto& screen : screens) {
+		SCOPED_TRACE(screen.width);
+		XvfbServer server(screen.width, screen.height);
+		RunningProgram program({lifecycleApp});
+		ASSERT_TRUE(program.waitForOutput("draw 2")) << program.errorsSoFar();
+		program.signal(SIGTERM);
+		const auto lines = linesOf(program.wait(20).out);
+		const std::string width = std::to_string(screen.width);
+		const std::string height = std::to_string(screen.height);
+		EXPECT_EQ(lines.at(1), "setup width=" + width + " height=" + height + " visible=0");
+		EXPECT_EQ(lines.at(lineIndex(lines, "draw 1")), "draw 1 visible=1 fullscreen=1 width=" + width);
+	}
+}
+
+TEST(Program, EndsWithStatusZeroOnEscapeAndOnSigterm) {
+	const std::string programDirectory = std::string(CHOIR_PROGRAM).substr(0, std::string(CHOIR_PROGRAM).rfind('/'));
+	for (bool byEscape : {true, false}) {
+		SCOPED_TRACE(byEscape ? "escape" : "SIGTERM");
+		XvfbServer server(1920, 1080);
+		RunningProgram program({CHOIR_PROGRAM}, programDirectory);
+		ASSERT_NE(waitForWindowOf(program.processId()), 0u);
+		sleepSeconds(0.5);
+		if (byEscape) {
+			xdotool("key Escape");
+		} else {
+			program.signal(SIGTERM);
+		}
+		ProgramResult result = program.wait(30);
+		EXPECT_FALSE(result.timedOut);
+		EXPECT_EQ(result.exitStatus, 0) << result.err;
+	}
+}
+
+TEST(Program, WithoutADisplayEndsWithStatusOneAndSaysWhy) {
+	RunningProgram program({CHOIR_PROGRAM}, "", {"DISPLAY=", "WAYLAND_DISPLAY="});
+	ProgramResult result = program.wait(30);
+	EXPECT_EQ(result.exitStatus, 1);
+	EXPECT_EQ(result.err, "[ error ] ofAppGLFWWindow: couldn't init GLFW: X11: The DISPLAY environment variable is missing\n");
+	EXPECT_EQ(result.out, "");
+}

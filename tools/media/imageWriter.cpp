@@ -1,0 +1,262 @@
+#include "imageWriter.h"
+
+#include <FreeImage.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+struct BitmapDeleter {
+	void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
+};
+using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
+
+Bitmap allocate(int width, int height, int bitsPerPixel) {
+	Bitmap bitmap(FreeImage_Allocate(width, height, bitsPerPixel));
+	if (!bitmap) {
+		throw std::runtime_error("cannot allocate a " + std::to_string(width) + "x" + std::to_string(height) + " image");
+	}
+	return bitmap;
+}
+
+// FreeImage keeps rows bottom-up; every caller here counts y from the top.
+BYTE* row(FIBITMAP* bitmap, int y) {
+	return FreeImage_GetScanLine(bitmap, FreeImage_GetHeight(bitmap) - 1 - y);
+}
+
+void setPixel(BYTE* pixel, Colour colour) {
+	pixel[FI_RGBA_RED] = colour.r;
+	pixel[FI_RGBA_GREEN] = colour.g;
+	pixel[FI_RGBA_BLUE] = colour.b;
+}
+
+// Each row painted by its own function of x, for images of 3 or 4 bytes a pixel.
+template <typename PixelOf>
+void paint(FIBITMAP* bitmap, PixelOf pixelOf) {
+	const int bytesPerPixel = FreeImage_GetBPP(bitmap) / 8;
+	const int width = FreeImage_GetWidth(bitmap);
+	const int height = FreeImage_GetHeight(bitmap);
+	for (int y = 0; y < height; ++y) {
+		BYTE* pixels = row(bitmap, y);
+		for (int x = 0; x < width; ++x) {
+			pixelOf(x, y, pixels + x * bytesPerPixel);
+		}
+	}
+}
+
+void fill(FIBITMAP* bitmap, Colour colour) {
+	paint(bitmap, [&](int, int, BYTE* pixel) { setPixel(pixel, colour); });
+}
+
+void save(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, const std::string& path) {
+	// 4:4:4 keeps the edges of large letters free of colour fringes.
+	const int flags = format == FIF_JPEG ? 90 | JPEG_SUBSAMPLING_444 : PNG_DEFAULT;
+	if (!FreeImage_Save(format, bitmap, path.c_str(), flags)) {
+		throw std::runtime_error("cannot write " + path);
+	}
+}
+
+std::vector<char32_t> decodeUtf8(const std::string& text) {
+	std::vector<char32_t> codes;
+	for (size_t i = 0; i < text.size();) {
+		const unsigned char lead = text[i];
+		const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+		char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+		for (int k = 1; k < length && i + k < text.size(); ++k) {
+			code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+		}
+		codes.push_back(code);
+		i += length;
+	}
+	return codes;
+}
+
+std::vector<std::vector<char32_t>> splitLines(const std::string& text) {
+	std::vector<std::vector<char32_t>> lines(1);
+	for (char32_t code : decodeUtf8(text)) {
+		if (code == U'\n') {
+			lines.emplace_back();
+		} else {
+			lines.back().push_back(code);
+		}
+	}
+	return lines;
+}
+
+class Typeface {
+public:
+	explicit Typeface(const std::string& path) {
+		if (FT_Init_FreeType(&library) != 0) {
+			throw std::runtime_error("cannot start FreeType");
+		}
+		if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+			FT_Done_FreeType(library);
+			throw std::runtime_error("cannot read the font " + path);
+		}
+	}
+	~Typeface() {
+		FT_Done_Face(face);
+		FT_Done_FreeType(library);
+	}
+	Typeface(const Typeface&) = delete;
+	Typeface& operator=(const Typeface&) = delete;
+
+	void setPixelSize(int size) { FT_Set_Pixel_Sizes(face, 0, size); }
+	int lineHeight() const { return face->size->metrics.height >> 6; }
+	int ascender() const { return face->size->metrics.ascender >> 6; }
+
+	int width(const std::vector<char32_t>& line) {
+		int width = 0;
+		for (char32_t code : line) {
+			if (FT_Load_Char(face, code, FT_LOAD_DEFAULT) == 0) {
+				width += face->glyph->advance.x >> 6;
+			}
+		}
+		return width;
+	}
+
+	// Blends the line's grey coverage in the colour onto a 24-bit image, pen starting at (x, baseline).
+	void draw(FIBITMAP* bitmap, const std::vector<char32_t>& line, int x, int baseline, Colour colour) {
+		const int imageWidth = FreeImage_GetWidth(bitmap);
+		const int imageHeight = FreeImage_GetHeight(bitmap);
+		for (char32_t code : line) {
+			if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) {
+				continue;
+			}
+			const FT_GlyphSlot glyph = face->glyph;
+			const FT_Bitmap& coverage = glyph->bitmap;
+			for (unsigned gy = 0; gy < coverage.rows; ++gy) {
+				const int y = baseline - glyph->bitmap_top + int(gy);
+				if (y < 0 || y >= imageHeight) {
+					continue;
+				}
+				BYTE* pixels = row(bitmap, y);
+				for (unsigned gx = 0; gx < coverage.width; ++gx) {
+					const int px = x + glyph->bitmap_left + int(gx);
+					const int alpha = coverage.buffer[gy * coverage.pitch + gx];
+					if (px < 0 || px >= imageWidth || alpha == 0) {
+						continue;
+					}
+					BYTE* pixel = pixels + px * 3;
+					auto blend = [alpha](BYTE under, uint8_t over) {
+						return BYTE((under * (255 - alpha) + over * alpha + 127) / 255);
+					};
+					pixel[FI_RGBA_RED] = blend(pixel[FI_RGBA_RED], colour.r);
+					pixel[FI_RGBA_GREEN] = blend(pixel[FI_RGBA_GREEN], colour.g);
+					pixel[FI_RGBA_BLUE] = blend(pixel[FI_RGBA_BLUE], colour.b);
+				}
+			}
+			x += glyph->advance.x >> 6;
+		}
+	}
+
+private:
+	FT_Library library = nullptr;
+	FT_Face face = nullptr;
+};
+
+void drawCentredText(FIBITMAP* bitmap, const ImageText& text) {
+	const int width = FreeImage_GetWidth(bitmap);
+	const int height = FreeImage_GetHeight(bitmap);
+	const auto lines = splitLines(text.text);
+	Typeface typeface(text.fontPath);
+	typeface.setPixelSize(text.pixelSize);
+	int widest = 0;
+	for (const auto& line : lines) {
+		widest = std::max(widest, typeface.width(line));
+	}
+	const int room = width * 8 / 10;
+	if (widest > room) {
+		typeface.setPixelSize(std::max(1, text.pixelSize * room / widest));
+	}
+	const int blockHeight = typeface.lineHeight() * int(lines.size());
+	int baseline = int(height * text.centreHeight) - blockHeight / 2 + typeface.ascender();
+	for (const auto& line : lines) {
+		typeface.draw(bitmap, line, (width - typeface.width(line)) / 2, baseline, text.colour);
+		baseline += typeface.lineHeight();
+	}
+}
+} // namespace
+
+void writeFlatImage(const std::string& path, int width, int height, Colour colour, ImageFormat format,
+	const ImageText* text) {
+	Bitmap bitmap = allocate(width, height, 24);
+	fill(bitmap.get(), colour);
+	if (text) {
+		drawCentredText(bitmap.get(), *text);
+	}
+	save(bitmap.get(), format == ImageFormat::jpeg ? FIF_JPEG : FIF_PNG, path);
+}
+
+void writeFramePng(const std::string& path, int width, int height, int border, Colour colour) {
+	Bitmap bitmap = allocate(width, height, 32);
+	paint(bitmap.get(), [&](int x, int y, BYTE* pixel) {
+		const bool inBorder = x < border || y < border || x >= width - border || y >= height - border;
+		setPixel(pixel, inBorder ? colour : Colour{});
+		pixel[FI_RGBA_ALPHA] = inBorder ? 255 : 0;
+	});
+	save(bitmap.get(), FIF_PNG, path);
+}
+
+void writeRgb16Png(const std::string& path, int width, int height, uint16_t r, uint16_t g, uint16_t b) {
+	Bitmap bitmap(FreeImage_AllocateT(FIT_RGB16, width, height));
+	if (!bitmap) {
+		throw std::runtime_error("cannot allocate a 16-bit image");
+	}
+	for (int y = 0; y < height; ++y) {
+		auto* pixels = reinterpret_cast<FIRGB16*>(row(bitmap.get(), y));
+		std::fill_n(pixels, width, FIRGB16{r, g, b});
+	}
+	save(bitmap.get(), FIF_PNG, path);
+}
+
+void writePalettePng(const std::string& path, int width, int height, Colour opaque) {
+	Bitmap bitmap = allocate(width, height, 8);
+	RGBQUAD* palette = FreeImage_GetPalette(bitmap.get());
+	std::fill_n(palette, 256, RGBQUAD{});
+	palette[1].rgbRed = opaque.r;
+	palette[1].rgbGreen = opaque.g;
+	palette[1].rgbBlue = opaque.b;
+	BYTE transparency[2] = {0, 255};
+	FreeImage_SetTransparencyTable(bitmap.get(), transparency, 2);
+	for (int y = 0; y < height; ++y) {
+		BYTE* indices = row(bitmap.get(), y);
+		std::fill_n(indices, width / 2, 0);
+		std::fill(indices + width / 2, indices + width, 1);
+	}
+	save(bitmap.get(), FIF_PNG, path);
+}
+
+void writeGreyJpeg(const std::string& path, int width, int height, uint8_t level) {
+	// An 8-bit image comes with a linear grey palette, which the JPEG writer stores as one channel.
+	Bitmap bitmap = allocate(width, height, 8);
+	for (int y = 0; y < height; ++y) {
+		std::fill_n(row(bitmap.get(), y), width, level);
+	}
+	save(bitmap.get(), FIF_JPEG, path);
+}
+
+void writeOrientedJpeg(const std::string& path, int width, int height, Colour top, Colour bottom, int orientation) {
+	Bitmap bitmap = allocate(width, height, 24);
+	paint(bitmap.get(), [&](int, int y, BYTE* pixel) { setPixel(pixel, y < height / 2 ? top : bottom); });
+	// The raw EXIF block as the JPEG writer copies it into APP1: the signature, a little-endian
+	// TIFF header and one directory holding the orientation alone.
+	const BYTE exif[] = {'E', 'x', 'i', 'f', 0, 0,
+		'I', 'I', 42, 0, 8, 0, 0, 0,
+		1, 0,
+		0x12, 0x01, 3, 0, 1, 0, 0, 0, BYTE(orientation), 0, 0, 0,
+		0, 0, 0, 0};
+	FITAG* tag = FreeImage_CreateTag();
+	FreeImage_SetTagKey(tag, "ExifRaw");
+	FreeImage_SetTagLength(tag, sizeof(exif));
+	FreeImage_SetTagCount(tag, sizeof(exif));
+	FreeImage_SetTagType(tag, FIDT_BYTE);
+	FreeImage_SetTagValue(tag, exif);
+	FreeImage_SetMetadata(FIMD_EXIF_RAW, bitmap.get(), "ExifRaw", tag);
+	FreeImage_DeleteTag(tag);
+	save(bitmap.get(), FIF_JPEG, path);
+}
