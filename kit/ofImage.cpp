@@ -71,6 +71,7 @@ Bitmap toEightBitChannels(Bitmap bitmap) {
 	case FIT_BITMAP: break;
 	case FIT_RGB16: return Bitmap(FreeImage_ConvertTo24Bits(bitmap.get()));
 	case FIT_RGBA16: return Bitmap(FreeImage_ConvertTo32Bits(bitmap.get()));
+	case FIT_UINT16: return Bitmap(FreeImage_ConvertTo8Bits(bitmap.get()));
 	default:
 		bitmap.reset(FreeImage_ConvertToStandardType(bitmap.get(), TRUE));
 		if (!bitmap) {

@@ -6,7 +6,8 @@ void ofPixels::allocate(int w, int h, int c) {
 	width = w;
 	height = h;
 	channels = c;
-	data.assign(std::size_t(w) * h * c, 0);
+	data.clear();
+	data.resize(std::size_t(w) * h * c);
 }
 
 void ofPixels::clear() {

@@ -2,6 +2,7 @@
 // 8-bit pixels of 1 (grey), 3 (RGB) or 4 (RGBA) channels, top row first.
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 struct ofColor;
@@ -22,7 +23,21 @@ public:
 	ofColor getColor(int x, int y) const;
 
 private:
-	std::vector<unsigned char> data;
+	// Every byte is written by whoever allocates, so the buffer is not cleared first:
+	// a photograph's worth of zeroing is a page-faulting pass of its own.
+	template <class T>
+	struct UninitialisedAllocator : std::allocator<T> {
+		template <class U>
+		struct rebind {
+			using other = UninitialisedAllocator<U>;
+		};
+		template <class U>
+		void construct(U* p) noexcept {
+			::new (static_cast<void*>(p)) U;
+		}
+		using std::allocator<T>::allocator;
+	};
+	std::vector<unsigned char, UninitialisedAllocator<unsigned char>> data;
 	int width = 0;
 	int height = 0;
 	int channels = 0;
