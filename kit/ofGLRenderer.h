@@ -13,7 +13,6 @@ struct ofColor {
 	ofColor() = default;
 	ofColor(int r, int g, int b, int a = 255);
 	bool operator==(const ofColor& other) const;
-	bool operator!=(const ofColor& other) const { return !(*this == other); }
 };
 
 enum ofRectMode {

@@ -13,6 +13,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -72,25 +73,11 @@ void writeRgbaPng(const std::string& path) {
 		FIF_PNG, path);
 }
 
-void writeRgb16Png(const std::string& path) {
-	save(makeBitmap(FIT_RGB16, 4, 2, 48,
-			 [](BYTE* row, int y) {
-				 auto* pixel = reinterpret_cast<FIRGB16*>(row);
-				 for (int x = 0; x < 4; ++x) {
-					 pixel[x] = y == 0 ? FIRGB16{200 * 257, 100 * 257, 50 * 257} : FIRGB16{0, 0xffff, 0};
-				 }
-			 }),
-		FIF_PNG, path);
-}
-
-void writeGrey16Png(const std::string& path) {
-	save(makeBitmap(FIT_UINT16, 4, 2, 16,
-			 [](BYTE* row, int y) {
-				 auto* pixel = reinterpret_cast<WORD*>(row);
-				 for (int x = 0; x < 4; ++x) {
-					 pixel[x] = y == 0 ? 100 * 257 : 0xffff;
-				 }
-			 }),
+// 4 by 2 pixels of a 16-bit type: one value in the top row, another in the bottom one.
+template <class Pixel>
+void writeTwoRowPng(const std::string& path, FREE_IMAGE_TYPE type, int bits, Pixel top, Pixel bottom) {
+	save(makeBitmap(type, 4, 2, bits,
+			 [&](BYTE* row, int y) { std::fill_n(reinterpret_cast<Pixel*>(row), 4, y == 0 ? top : bottom); }),
 		FIF_PNG, path);
 }
 
@@ -166,9 +153,13 @@ const std::vector<LoadCase> loadCases = {
 			{2, 1, rgbaTexels[1][2], 0}}},
 	{"PNG content under a .jpg name loads by content", "photos/alti_3.jpg", writeRgbaPng, 3, 2, 4,
 		{{1, 1, rgbaTexels[1][1], 0}}},
-	{"16-bit RGB PNG: 8-bit RGB", "deep.png", writeRgb16Png, 4, 2, 3,
+	{"16-bit RGB PNG: 8-bit RGB", "deep.png",
+		[](const std::string& p) {
+			writeTwoRowPng(p, FIT_RGB16, 48, FIRGB16{200 * 257, 100 * 257, 50 * 257}, FIRGB16{0, 0xffff, 0});
+		}, 4, 2, 3,
 		{{0, 0, {200, 100, 50}, 0}, {3, 1, {0, 255, 0}, 0}}},
-	{"16-bit grey PNG: 8-bit grey", "deepgrey.png", writeGrey16Png, 4, 2, 1,
+	{"16-bit grey PNG: 8-bit grey", "deepgrey.png",
+		[](const std::string& p) { writeTwoRowPng<WORD>(p, FIT_UINT16, 16, 100 * 257, 0xffff); }, 4, 2, 1,
 		{{0, 0, {100, 100, 100}, 0}, {3, 1, {255, 255, 255}, 0}}},
 	{"palette PNG with transparency: RGBA", "palette.png", writeTransparentPalettePng, 4, 2, 4,
 		{{0, 0, {red.r, red.g, red.b, 0}, 0}, {3, 1, blue, 0}}},
