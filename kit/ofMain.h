@@ -3,6 +3,7 @@
 
 #include "ofAppGLFWWindow.h"
 #include "ofAppRunner.h"
+#include "ofMainLoop.h"
 #include "ofBaseApp.h"
 #include "ofDataPath.h"
 #include "ofEvents.h"

@@ -1,0 +1,164 @@
+#include "ofImage.h"
+
+#include "ofDataPath.h"
+#include "ofLog.h"
+
+#include <FreeImage.h>
+#include <uriparser/Uri.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+bool freeImageStarted = false;
+
+struct BitmapUnload {
+	void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
+};
+using Bitmap = std::unique_ptr<FIBITMAP, BitmapUnload>;
+
+std::string uriScheme(const std::string& name) {
+	UriUriA uri;
+	UriParserStateA state;
+	state.uri = &uri;
+	if (uriParseUriA(&state, name.c_str()) != URI_SUCCESS) {
+		// Characters a URI may not hold, such as spaces or quotes: read the name as a file name.
+		std::vector<char> escaped(8 + 3 * name.size() + 1);
+		uriUnixFilenameToUriStringA(name.c_str(), escaped.data());
+		if (uriParseUriA(&state, escaped.data()) != URI_SUCCESS) {
+			return "";
+		}
+	}
+	std::string scheme;
+	if (uri.scheme.first) {
+		scheme.assign(uri.scheme.first, uri.scheme.afterLast);
+	}
+	uriFreeUriMembersA(&uri);
+	std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+	return scheme;
+}
+
+int jpegFlags(const ofImageLoadSettings& settings) {
+	int flags = 0;
+	if (settings.accurate) flags |= JPEG_ACCURATE;
+	if (settings.exifRotate) flags |= JPEG_EXIFROTATE;
+	if (settings.grayscale) flags |= JPEG_GREYSCALE;
+	if (settings.separateCMYK) flags |= JPEG_CMYK;
+	return flags;
+}
+
+Bitmap decode(const std::string& path, const ofImageLoadSettings& settings) {
+	if (!freeImageStarted) {
+		FreeImage_Initialise(FALSE);
+		freeImageStarted = true;
+	}
+	FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+	if (format == FIF_UNKNOWN) {
+		format = FreeImage_GetFIFFromFilename(path.c_str());
+	}
+	if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
+		return nullptr;
+	}
+	return Bitmap(FreeImage_Load(format, path.c_str(), format == FIF_JPEG ? jpegFlags(settings) : 0));
+}
+
+// Every decoded bitmap as 8-bit grey, 24-bit RGB or 32-bit RGBA.
+Bitmap toEightBitChannels(Bitmap bitmap) {
+	switch (FreeImage_GetImageType(bitmap.get())) {
+	case FIT_BITMAP: break;
+	case FIT_RGB16: return Bitmap(FreeImage_ConvertTo24Bits(bitmap.get()));
+	case FIT_RGBA16: return Bitmap(FreeImage_ConvertTo32Bits(bitmap.get()));
+	case FIT_UINT16: return Bitmap(FreeImage_ConvertTo8Bits(bitmap.get()));
+	default:
+		bitmap.reset(FreeImage_ConvertToStandardType(bitmap.get(), TRUE));
+		if (!bitmap) {
+			return nullptr;
+		}
+	}
+	const unsigned bits = FreeImage_GetBPP(bitmap.get());
+	const bool transparent = FreeImage_IsTransparent(bitmap.get());
+	if (bits == 32 || (bits == 24 && !transparent)) {
+		return bitmap;
+	}
+	if (bits == 8 && !transparent && FreeImage_GetColorType(bitmap.get()) == FIC_MINISBLACK) {
+		return bitmap;
+	}
+	return Bitmap(transparent ? FreeImage_ConvertTo32Bits(bitmap.get()) : FreeImage_ConvertTo24Bits(bitmap.get()));
+}
+
+// FreeImage keeps the bottom row first and, on little-endian machines, blue first.
+void copyPixels(FIBITMAP* bitmap, ofPixels& pixels) {
+	const int width = FreeImage_GetWidth(bitmap);
+	const int height = FreeImage_GetHeight(bitmap);
+	const int channels = FreeImage_GetBPP(bitmap) / 8;
+	pixels.allocate(width, height, channels);
+	for (int y = 0; y < height; ++y) {
+		const unsigned char* source = FreeImage_GetScanLine(bitmap, height - 1 - y);
+		unsigned char* row = pixels.getData() + std::size_t(y) * width * channels;
+		if (channels == 1) {
+			std::memcpy(row, source, width);
+			continue;
+		}
+		for (int x = 0; x < width; ++x, source += channels, row += channels) {
+			row[0] = source[FI_RGBA_RED];
+			row[1] = source[FI_RGBA_GREEN];
+			row[2] = source[FI_RGBA_BLUE];
+			if (channels == 4) {
+				row[3] = source[FI_RGBA_ALPHA];
+			}
+		}
+	}
+}
+} // namespace
+
+bool ofLoadImage(ofPixels& pixels, const std::string& fileName, const ofImageLoadSettings& settings) {
+	pixels.clear();
+	// Web addresses would have to be fetched; this kit reads files only.
+	const std::string scheme = uriScheme(fileName);
+	Bitmap bitmap;
+	if (scheme != "http" && scheme != "https") {
+		bitmap = decode(ofToDataPath(fileName), settings);
+	}
+	if (bitmap) {
+		bitmap = toEightBitChannels(std::move(bitmap));
+	}
+	if (!bitmap) {
+		ofLogError("ofImage") << "loadImage(): couldn't load image from \"" << ofQuotedPath(fileName) << "\"";
+		return false;
+	}
+	copyPixels(bitmap.get(), pixels);
+	return true;
+}
+
+void ofCloseFreeImage() {
+	if (freeImageStarted) {
+		FreeImage_DeInitialise();
+		freeImageStarted = false;
+	}
+}
+
+template <class T>
+bool ofImage_<T>::load(const std::string& fileName, const ofImageLoadSettings& settings) {
+	clear();
+	if (!ofLoadImage(pixels, fileName, settings)) {
+		return false;
+	}
+	texture.allocate(pixels);
+	return true;
+}
+
+template <class T>
+void ofImage_<T>::clear() {
+	pixels.clear();
+	texture.clear();
+}
+
+template <class T>
+void ofImage_<T>::draw(float x, float y) const {
+	texture.draw(x, y);
+}
+
+template class ofImage_<unsigned char>;

@@ -1,0 +1,113 @@
+#include "ofTexture.h"
+
+#include "ofLog.h"
+#include "ofPixels.h"
+
+#include <GLFW/glfw3.h>
+
+struct ofTexture::Name {
+	GLuint id = 0;
+	Name() { glGenTextures(1, &id); }
+	~Name() {
+		// A texture that outlives its context went with it.
+		if (glfwGetCurrentContext()) {
+			glDeleteTextures(1, &id);
+		}
+	}
+	Name(const Name&) = delete;
+	Name& operator=(const Name&) = delete;
+};
+
+namespace {
+GLenum formatOfChannels(int channels) {
+	switch (channels) {
+	case 1: return GL_LUMINANCE;
+	case 4: return GL_RGBA;
+	default: return GL_RGB;
+	}
+}
+
+GLenum formatOfInternal(int internalFormat) {
+	switch (internalFormat) {
+	case GL_LUMINANCE:
+	case GL_LUMINANCE8: return GL_LUMINANCE;
+	case GL_RGBA:
+	case GL_RGBA8: return GL_RGBA;
+	default: return GL_RGB;
+	}
+}
+
+int internalFormatOfChannels(int channels) {
+	switch (channels) {
+	case 1: return GL_LUMINANCE8;
+	case 4: return GL_RGBA8;
+	default: return GL_RGB8;
+	}
+}
+} // namespace
+
+void ofTexture::allocate(int w, int h, int internalFormat, int textureTarget) {
+	texture = std::make_shared<Name>();
+	target = textureTarget;
+	width = w;
+	height = h;
+	glBindTexture(target, texture->id);
+	glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+	glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+	glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+	glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+	glTexImage2D(target, 0, internalFormat, w, h, 0, formatOfInternal(internalFormat), GL_UNSIGNED_BYTE,
+		nullptr);
+	glBindTexture(target, 0);
+}
+
+void ofTexture::allocate(const ofPixels& pixels) {
+	allocate(pixels.getWidth(), pixels.getHeight(), internalFormatOfChannels(pixels.getNumChannels()));
+	loadData(pixels);
+}
+
+void ofTexture::loadData(const ofPixels& pixels) {
+	if (!texture) {
+		return;
+	}
+	glBindTexture(target, texture->id);
+	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+	glTexSubImage2D(target, 0, 0, 0, pixels.getWidth(), pixels.getHeight(), formatOfChannels(pixels.getNumChannels()),
+		GL_UNSIGNED_BYTE, pixels.getData());
+	glBindTexture(target, 0);
+}
+
+void ofTexture::clear() {
+	texture.reset();
+	width = 0;
+	height = 0;
+}
+
+GLuint ofTexture::getTextureId() const { return texture ? texture->id : 0; }
+
+void ofTexture::draw(float x, float y) const { draw(x, y, width, height); }
+
+void ofTexture::draw(float x, float y, float w, float h) const {
+	if (!texture) {
+		ofLogWarning("ofGLRenderer") << "drawing an unallocated texture";
+		return;
+	}
+	// Rectangle textures are addressed in texels, the others from 0 to 1.
+	const float s = target == GL_TEXTURE_RECTANGLE_ARB ? width : 1;
+	const float t = target == GL_TEXTURE_RECTANGLE_ARB ? height : 1;
+	glEnable(target);
+	glBindTexture(target, texture->id);
+	glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+	glBegin(GL_TRIANGLE_FAN);
+	glTexCoord2f(0, 0);
+	glVertex2f(x, y);
+	glTexCoord2f(s, 0);
+	glVertex2f(x + w, y);
+	glTexCoord2f(s, t);
+	glVertex2f(x + w, y + h);
+	glTexCoord2f(0, t);
+	glVertex2f(x, y + h);
+	glEnd();
+	glBindTexture(target, 0);
+	glDisable(target);
+}

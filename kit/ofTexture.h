@@ -1,0 +1,37 @@
+#pragma once
+// A texture in the current OpenGL context, drawn through the renderer's current colour
+// (GL_MODULATE) and blend mode. Copies share one texture; the last one releases it.
+
+#include <GL/glew.h>
+
+#include <memory>
+
+class ofPixels;
+
+class ofTexture {
+public:
+	// Linear filtering, clamped to the edge; no content until loadData.
+	void allocate(int width, int height, int internalFormat, int textureTarget = GL_TEXTURE_RECTANGLE_ARB);
+	// A texture of the pixels' own size and channels, holding them.
+	void allocate(const ofPixels& pixels);
+	// 8-bit pixels of 1, 3 or 4 channels, top row first, of the texture's own size.
+	void loadData(const ofPixels& pixels);
+	void clear();
+
+	bool isAllocated() const { return bool(texture); }
+	float getWidth() const { return width; }
+	float getHeight() const { return height; }
+	GLuint getTextureId() const;
+	int getTextureTarget() const { return target; }
+
+	// Natural size, or stretched to w by h; the top row at y.
+	void draw(float x, float y) const;
+	void draw(float x, float y, float w, float h) const;
+
+private:
+	struct Name;
+	std::shared_ptr<Name> texture;
+	int target = GL_TEXTURE_RECTANGLE_ARB;
+	int width = 0;
+	int height = 0;
+};

@@ -1,0 +1,64 @@
+#include "hiddenGLWindow.h"
+
+#include "ofGLRenderer.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace {
+std::string glfwFailure(const std::string& what) {
+	const char* description = nullptr;
+	glfwGetError(&description);
+	return what + " failed: " + (description ? description : "no description");
+}
+} // namespace
+
+HiddenGLWindow::HiddenGLWindow(int width, int height) {
+	if (!glfwInit()) {
+		throw std::runtime_error(glfwFailure("glfwInit"));
+	}
+	glfwDefaultWindowHints();
+	glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+	glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+	glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+	window = glfwCreateWindow(width, height, "test", nullptr, nullptr);
+	if (!window) {
+		const std::string failure = glfwFailure("glfwCreateWindow");
+		glfwTerminate();
+		throw std::runtime_error(failure);
+	}
+	glfwMakeContextCurrent(window);
+	glewExperimental = GL_TRUE;
+	if (glewInit() != GLEW_OK) {
+		glfwDestroyWindow(window);
+		glfwTerminate();
+		throw std::runtime_error("glewInit failed");
+	}
+	glfwGetFramebufferSize(window, &frameWidth, &frameHeight);
+	ofGetGLRenderer().setupGraphicDefaults();
+}
+
+HiddenGLWindow::~HiddenGLWindow() {
+	glfwMakeContextCurrent(nullptr);
+	glfwDestroyWindow(window);
+	glfwTerminate();
+}
+
+ofPixels HiddenGLWindow::readPixels() const {
+	ofPixels bottomUp;
+	bottomUp.allocate(frameWidth, frameHeight, 3);
+	glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+	glReadBuffer(GL_BACK);
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	glReadPixels(0, 0, frameWidth, frameHeight, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.getData());
+	ofPixels pixels;
+	pixels.allocate(frameWidth, frameHeight, 3);
+	const int rowBytes = frameWidth * 3;
+	for (int y = 0; y < frameHeight; ++y) {
+		std::copy_n(bottomUp.getData() + (frameHeight - 1 - y) * rowBytes, rowBytes, pixels.getData() + y * rowBytes);
+	}
+	return pixels;
+}
