@@ -85,8 +85,21 @@ public:
 		}
 	}
 	bool isOn(int voice) const { return on[voice]; }
+	// After a press that went astray the state is taken from the screen, and the time since
+	// the last check, when the state was not known, is left out of the recording's check.
+	void correct(int voice, bool seenOn, double lastCheck, double time) {
+		if (seenOn != on[voice]) {
+			toggle(voice, time);
+			unknown.push_back({voice, lastCheck, time});
+		}
+	}
 	// Some voice was on from well before the time until it.
 	bool surelySounding(double time) const {
+		for (const auto& interval : unknown) {
+			if (interval.start <= time && time <= interval.end) {
+				return false;
+			}
+		}
 		for (const auto& interval : intervals) {
 			if (interval.start + soundingAfter <= time && time <= interval.end) {
 				return true;
@@ -102,6 +115,7 @@ private:
 	};
 	bool on[mediaVoiceCount] = {false, false, false};
 	std::vector<Interval> intervals;
+	std::vector<Interval> unknown;
 };
 
 // The file's length at moments of the run, to place a byte of the recording in time.
@@ -146,6 +160,12 @@ struct KeyChunk {
 	double plannedSeconds = 0;
 };
 
+// Presses of one key must stay apart: the window library drops a press that bears the same
+// server time as the one before of that key, taking it for an input method's duplicate, and a
+// busy server stamps presses that arrive together alike. Only the toggle keys matter: the
+// voices' on/off state must stay known.
+const double toggleSpacing = 0.15;
+
 class KeyStream {
 public:
 	explicit KeyStream(unsigned seed) : random(seed) {}
@@ -154,32 +174,29 @@ public:
 		KeyChunk chunk;
 		std::ostringstream line;
 		while (chunk.plannedSeconds < 1.0) {
+			std::string keys = readyKeys(chunk);
+			std::shuffle(keys.begin(), keys.end(), random);
 			const double kind = uniform(0, 1);
 			if (kind < 0.8) {
-				const char key = anyKey();
-				line << " key --delay 0 " << key;
-				note(chunk, key);
+				line << " key --delay 0 " << keys[0];
+				press(chunk, keys[0]);
 				figures.presses++;
 				pause(line, chunk, uniform(0.02, 0.04));
 			} else if (kind < 0.95) {
-				// Several different keys struck at once reach the program between two frames. The
-				// same key twice within a millisecond is not a keystroke: the window library drops
-				// such a press as an input method's duplicate.
-				std::string keys = allKeys;
-				std::shuffle(keys.begin(), keys.end(), random);
+				// Several different keys struck at once reach the program between two frames.
 				const size_t count = size_t(uniform(2, 6));
 				line << " key --delay 0";
 				for (size_t i = 0; i < count; ++i) {
 					line << " " << keys[i];
-					note(chunk, keys[i]);
+					press(chunk, keys[i]);
 				}
 				figures.presses += int(count);
 				figures.bursts++;
 				pause(line, chunk, 0.02 * double(count) + uniform(0, 0.02));
 			} else {
-				// Held past the server's auto-repeat delay. Only note keys are held: the voices'
-				// on/off state stays known, since a held toggle key would repeat an unknown number of times.
-				const char key = std::string(nextNoteKeys).append(previousNoteKeys)[size_t(uniform(0, 6))];
+				// Held past the server's auto-repeat delay. Only note keys are held, since a held
+				// toggle key would repeat an unknown number of times.
+				const char key = noteKeys[size_t(uniform(0, double(noteKeys.size())))];
 				line << " keydown " << key;
 				pause(line, chunk, uniform(0.7, 1.5));
 				line << " keyup " << key;
@@ -187,6 +204,7 @@ public:
 				figures.holds++;
 			}
 		}
+		plannedClock += chunk.plannedSeconds;
 		chunk.arguments = line.str();
 		return chunk;
 	}
@@ -195,11 +213,22 @@ public:
 
 private:
 	double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); }
-	char anyKey() { return allKeys[std::min(size_t(uniform(0, 9)), allKeys.size() - 1)]; }
-	static void note(KeyChunk& chunk, char key) {
+	// Every note key, and the toggle keys not pressed within the spacing.
+	std::string readyKeys(const KeyChunk& chunk) const {
+		std::string keys = noteKeys;
+		for (int voice = 0; voice < mediaVoiceCount; ++voice) {
+			if (plannedClock + chunk.plannedSeconds - lastToggle[voice] >= toggleSpacing) {
+				keys += voiceToggleKeys[voice];
+			}
+		}
+		return keys;
+	}
+	void press(KeyChunk& chunk, char key) {
 		const char* toggle = std::char_traits<char>::find(voiceToggleKeys, 3, key);
 		if (toggle) {
-			chunk.toggles.push_back({chunk.plannedSeconds, int(toggle - voiceToggleKeys)});
+			const int voice = int(toggle - voiceToggleKeys);
+			chunk.toggles.push_back({chunk.plannedSeconds, voice});
+			lastToggle[voice] = plannedClock + chunk.plannedSeconds;
 		}
 	}
 	static void pause(std::ostringstream& line, KeyChunk& chunk, double seconds) {
@@ -207,7 +236,9 @@ private:
 		chunk.plannedSeconds += seconds;
 	}
 
-	const std::string allKeys = std::string(nextNoteKeys) + previousNoteKeys + voiceToggleKeys;
+	const std::string noteKeys = std::string(nextNoteKeys) + previousNoteKeys;
+	double plannedClock = 0;
+	double lastToggle[mediaVoiceCount] = {-1, -1, -1};
 	std::mt19937 random;
 };
 
@@ -256,19 +287,26 @@ Screenshot readScreen() {
 	return shot;
 }
 
-// The minute's check: the picture agrees with the keys, and one more toggle changes it as it should.
-void checkPicture(KeyStream& stream, VoiceModel& model, Clock::time_point start, Figures& figures) {
+// The minute's check: the picture agrees with the keys, and one more toggle changes it as it
+// should. Returns the time of the check.
+double checkPicture(KeyStream& stream, VoiceModel& model, double lastCheck, Clock::time_point start, Figures& figures) {
 	auto fail = [&](const std::string& why) {
 		figures.failedChecks++;
 		std::cout << "soak: picture check failed: " << why << std::endl;
 	};
 	figures.checks++;
 	sleepSeconds(0.3);
+	const double now = secondsSince(start);
 	const Screenshot before = readScreen();
 	std::string why;
 	for (int voice = 0; voice < mediaVoiceCount; ++voice) {
 		if (!columnAgrees(before, voice, model.isOn(voice), why)) {
-			return fail(why);
+			fail(why);
+			const int photo = before.width > 0 ? photoShown(before, voice) : -1;
+			if (photo < 0) {
+				return now;
+			}
+			model.correct(voice, photo % 8 != 0, lastCheck, now);
 		}
 	}
 	const int voice = stream.voice();
@@ -278,11 +316,11 @@ void checkPicture(KeyStream& stream, VoiceModel& model, Clock::time_point start,
 	sleepSeconds(0.3);
 	const Screenshot after = readScreen();
 	if (after == before) {
-		return fail("the picture did not change after a toggle of voice " + std::to_string(voice));
-	}
-	if (!columnAgrees(after, voice, model.isOn(voice), why)) {
+		fail("the picture did not change after a toggle of voice " + std::to_string(voice));
+	} else if (!columnAgrees(after, voice, model.isOn(voice), why)) {
 		fail(why + " after its toggle");
 	}
+	return now;
 }
 
 // Reads the recording buffer by buffer: runs of exact zeros while a voice surely sounds, and
@@ -389,11 +427,14 @@ int main(int argc, char** argv) {
 		return 1;
 	}
 
+	// The minutes count from the first frame: on a busy machine start-up alone can take one.
+	const double firstFrame = secondsSince(start);
+	double lastCheck = firstFrame;
 	KeyStream stream(seed);
 	VoiceModel model;
 	AudioTimeline timeline;
 	for (int minute = 1; minute <= minutes && !program->hasExited(); ++minute) {
-		const double minuteEnd = 60.0 * minute;
+		const double minuteEnd = firstFrame + 60.0 * minute;
 		while (secondsSince(start) < minuteEnd && !program->hasExited()) {
 			const KeyChunk chunk = stream.next(figures);
 			const double chunkStart = secondsSince(start);
@@ -404,7 +445,7 @@ int main(int argc, char** argv) {
 			}
 			timeline.add(secondsSince(start), fileSize(audioPath));
 		}
-		checkPicture(stream, model, start, figures);
+		lastCheck = checkPicture(stream, model, lastCheck, start, figures);
 		figures.rssKilobytes.push_back(residentKilobytes(program->processId()));
 		timeline.add(secondsSince(start), fileSize(audioPath));
 		std::cout << "soak: minute " << minute << " rss " << figures.rssKilobytes.back() << " kB, presses "

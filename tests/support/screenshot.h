@@ -25,4 +25,4 @@ bool closeTo(Colour a, Colour b, int tolerance);
 
 // Waits until the screen shows the colour at the point; false at the deadline or once the
 // program has ended.
-bool waitForScreenColour(RunningProgram& program, int x, int y, Colour colour, double timeoutSeconds = 60);
+bool waitForScreenColour(RunningProgram& program, int x, int y, Colour colour, double timeoutSeconds = 120);
