@@ -39,6 +39,10 @@ Clock::time_point deadlineIn(double seconds) {
 	return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
+long millisecondsSince(Clock::time_point start) {
+	return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
 // <top>/bin/choir beside <top>/Resources/data: the fixture set's flat-coloured images, whose
 // pixels tell the photographs apart, with the demo set's recordings, whose pitches are known.
 struct PlayerFolder {
@@ -145,16 +149,10 @@ public:
 	double rms() const { return std::sqrt(meanSquare); }
 
 	// The strongest tone from below the lowest to above the highest note of the choir.
+	// A coarse scan in steps of 0.5 %, then a fine one around its peak.
 	double dominantFrequency() const {
-		double best = 0, bestPower = -1;
-		for (double frequency = 50; frequency <= 2000; frequency *= 1.001) {
-			const double power = transformPower(frequency);
-			if (power > bestPower) {
-				best = frequency;
-				bestPower = power;
-			}
-		}
-		return best;
+		const double coarse = strongestTone(50, 2000, 1.005);
+		return strongestTone(coarse / 1.005, coarse * 1.005, 1.0005);
 	}
 
 	// The share of the power that lies within 2 % of the frequency, and at least within the
@@ -174,6 +172,18 @@ public:
 	}
 
 private:
+	double strongestTone(double low, double high, double ratio) const {
+		double best = low, bestPower = -1;
+		for (double frequency = low; frequency <= high; frequency *= ratio) {
+			const double power = transformPower(frequency);
+			if (power > bestPower) {
+				best = frequency;
+				bestPower = power;
+			}
+		}
+		return best;
+	}
+
 	// |X(f)|², by Goertzel's recurrence.
 	double transformPower(double frequency) const {
 		const double coefficient = 2 * std::cos(2 * M_PI * frequency / sampleRate);
@@ -275,12 +285,9 @@ std::string soundMismatch(const SoundSegment& segment, const std::vector<Tone>& 
 		}
 		return out.str();
 	}
-	const double dominant = segment.dominantFrequency();
-	bool dominantIsExpected = false;
 	double expectedShare = 0;
 	for (const Tone& tone : tones) {
 		const double frequency = noteFrequency(tone.voice, tone.note);
-		dominantIsExpected |= std::abs(dominant / frequency - 1) <= 0.02;
 		const double share = segment.toneShare(frequency);
 		expectedShare += share;
 		// A voice's fundamental carries two thirds of its power, its harmonics the rest.
@@ -288,14 +295,21 @@ std::string soundMismatch(const SoundSegment& segment, const std::vector<Tone>& 
 			out << frequency << " Hz carries " << share << " of the power; ";
 		}
 	}
-	if (!dominantIsExpected) {
-		out << "dominant " << dominant << " Hz; ";
-	}
 	// What the fundamentals leave is their own harmonics; an old note still sounding takes more.
 	if (expectedShare < 0.55) {
 		out << "the expected notes carry only " << expectedShare << " of the power; ";
 	}
-	return out.str();
+	if (!out.str().empty()) {
+		return out.str();
+	}
+	// The costlier scan last, once the expected notes are there.
+	const double dominant = segment.dominantFrequency();
+	for (const Tone& tone : tones) {
+		if (std::abs(dominant / noteFrequency(tone.voice, tone.note) - 1) <= 0.02) {
+			return "";
+		}
+	}
+	return "dominant " + std::to_string(dominant) + " Hz";
 }
 
 std::string describeSound(const SoundSegment& segment, const std::vector<Tone>& tones) {
@@ -340,6 +354,7 @@ std::string waitForSound(const DiskRecording& recording, long pressFrame, const 
 } // namespace
 
 TEST(EndToEnd, KeysChangeThePictureAndTheSound) {
+	const auto startTime = Clock::now();
 	PlayerFolder folder;
 	XvfbServer server(screenWidth, screenHeight);
 	ASSERT_TRUE(server.running());
@@ -357,6 +372,7 @@ TEST(EndToEnd, KeysChangeThePictureAndTheSound) {
 			centre = screen.taken() ? screen.at(960, 540) : Colour{};
 		} while (!near(centre, fixturePanelColour()) && Clock::now() < deadline);
 		ASSERT_TRUE(near(centre, fixturePanelColour())) << "start panel not shown: " << describe(centre);
+		std::cout << "start panel after " << millisecondsSince(startTime) << " ms\n";
 	}
 
 	const DiskRecording recording(folder.recording());
@@ -390,9 +406,11 @@ TEST(EndToEnd, KeysChangeThePictureAndTheSound) {
 		SCOPED_TRACE("step " + std::to_string(++index) + ", key " + step.keys);
 		std::cout << "step " << index << ", key " << step.keys << "\n";
 		const long pressFrame = recording.frames();
+		const auto pressTime = Clock::now();
 		xdotool(std::string("key ") + step.keys);
 		const std::string pictureMismatch = waitForPicture(step);
 		ASSERT_EQ(pictureMismatch, "");
+		std::cout << "    picture after " << millisecondsSince(pressTime) << " ms\n";
 		if (step.sound) {
 			EXPECT_EQ(waitForSound(recording, pressFrame, *step.sound), "");
 		}
