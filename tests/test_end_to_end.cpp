@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -218,9 +219,6 @@ struct Step {
 
 // What differs between the screen and the step's picture; empty when it matches.
 std::string pictureMismatch(const Screenshot& screen, const Step& step) {
-	if (!screen.taken()) {
-		return "no screenshot";
-	}
 	std::ostringstream differences;
 	for (int voice = 0; voice < mediaVoiceCount; voice++) {
 		const int left = 640 * voice;
@@ -262,12 +260,13 @@ std::string pictureMismatch(const Screenshot& screen, const Step& step) {
 	return differences.str();
 }
 
-// Takes screenshots until one matches the step, or returns the last difference at the deadline.
-std::string waitForPicture(const Step& step, double timeoutSeconds = 30) {
+// Takes screenshots until the check finds no difference, or returns the last one at the deadline.
+std::string waitForScreen(const std::function<std::string(const Screenshot&)>& differences, double timeoutSeconds = 30) {
 	const auto deadline = deadlineIn(timeoutSeconds);
 	std::string mismatch;
 	do {
-		mismatch = pictureMismatch(Screenshot(), step);
+		const Screenshot screen;
+		mismatch = screen.taken() ? differences(screen) : "no screenshot";
 		if (!mismatch.empty()) {
 			// Leave the X server to the program between the 8 MB reads.
 			sleepSeconds(0.05);
@@ -347,6 +346,9 @@ std::string waitForSound(const DiskRecording& recording, long pressFrame, const 
 				return "";
 			}
 		}
+		if (Clock::now() >= deadline) {
+			mismatch += " (" + describeSound(first, tones) + ")";
+		}
 		start += analysisFrames / 10;
 	}
 	return mismatch;
@@ -364,16 +366,14 @@ TEST(EndToEnd, KeysChangeThePictureAndTheSound) {
 	ASSERT_NE(window, 0u) << program.errorsSoFar();
 	// A key sent before the window has the focus is lost.
 	xdotool("windowfocus --sync " + std::to_string(window));
-	{
-		const auto deadline = deadlineIn(60);
-		Colour centre;
-		do {
-			Screenshot screen;
-			centre = screen.taken() ? screen.at(960, 540) : Colour{};
-		} while (!near(centre, fixturePanelColour()) && Clock::now() < deadline);
-		ASSERT_TRUE(near(centre, fixturePanelColour())) << "start panel not shown: " << describe(centre);
-		std::cout << "start panel after " << millisecondsSince(startTime) << " ms\n";
-	}
+	const std::string panelMismatch = waitForScreen(
+		[](const Screenshot& screen) {
+			const Colour centre = screen.at(960, 540);
+			return near(centre, fixturePanelColour()) ? "" : "start panel not shown: " + describe(centre);
+		},
+		60);
+	ASSERT_EQ(panelMismatch, "");
+	std::cout << "start panel after " << millisecondsSince(startTime) << " ms\n";
 
 	const DiskRecording recording(folder.recording());
 	// Notes: 0 "Sol" to 6 "Fa#". A sounding group shows photograph note + 1, plus 8 in the
@@ -408,8 +408,8 @@ TEST(EndToEnd, KeysChangeThePictureAndTheSound) {
 		const long pressFrame = recording.frames();
 		const auto pressTime = Clock::now();
 		xdotool(std::string("key ") + step.keys);
-		const std::string pictureMismatch = waitForPicture(step);
-		ASSERT_EQ(pictureMismatch, "");
+		const std::string mismatch = waitForScreen([&](const Screenshot& screen) { return pictureMismatch(screen, step); });
+		ASSERT_EQ(mismatch, "");
 		std::cout << "    picture after " << millisecondsSince(pressTime) << " ms\n";
 		if (step.sound) {
 			EXPECT_EQ(waitForSound(recording, pressFrame, *step.sound), "");
