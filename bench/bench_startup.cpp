@@ -388,7 +388,7 @@ void printCase(const MediaCase& media, int runs) {
 
 	const double reference = media.pcmBytes + 2 * media.pixelBytes;
 	const double playerPeak = media.player.medianPeakMegabytes();
-	std::printf("\n| peak memory (maximum resident set, median) | MB |\n|---|---:|\n");
+	std::printf("\n| peak memory (maximum resident set, median) | MiB |\n|---|---:|\n");
 	std::printf("| choir | %.1f |\n", playerPeak);
 	std::printf("| bare decoder | %.1f |\n", media.bare.medianPeakMegabytes());
 	std::printf("| reference: 16-bit PCM %.1f + 2 x pixels %.1f | %.1f |\n", megabytes(media.pcmBytes),
@@ -408,7 +408,7 @@ void printGrowth(const MediaCase& shorter, const MediaCase& longer) {
 		longer.label.c_str());
 	row("choir: first frame shown", shorter.player, longer.player);
 	row("bare decoder", shorter.bare, longer.bare);
-	std::printf("| decoded 16-bit PCM | %.1f MB | %.1f MB | +%.1f MB | x%.2f |\n", megabytes(shorter.pcmBytes),
+	std::printf("| decoded 16-bit PCM | %.1f MiB | %.1f MiB | +%.1f MiB | x%.2f |\n", megabytes(shorter.pcmBytes),
 		megabytes(longer.pcmBytes), megabytes(longer.pcmBytes - shorter.pcmBytes), longer.pcmBytes / shorter.pcmBytes);
 }
 
@@ -468,7 +468,7 @@ int main(int argc, char** argv) {
 		}
 
 		std::printf("Start-up to the first frame shown, on a %dx%d Xvfb with SDL_AUDIODRIVER=dummy: the player "
-					"(build/bin/choir) against bare_decoder, which decodes the same 74 files with the same libraries "
+					"(choir) against bare_decoder, which decodes the same 74 files with the same libraries "
 					"and exits.\n",
 			screenWidth, screenHeight);
 		for (size_t index = 0; index < cases.size(); index++) {
