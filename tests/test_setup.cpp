@@ -34,15 +34,6 @@ ProgramResult runProbe(const ProgramFolder& folder, int screenWidth = 1920, int 
 	return program.wait(60);
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-	std::vector<std::string> lines;
-	std::istringstream in(text);
-	for (std::string line; std::getline(in, line);) {
-		lines.push_back(line);
-	}
-	return lines;
-}
-
 // What set-up wrote, without the lines that drawing repeats in every frame.
 std::vector<std::string> setupLines(const std::string& text) {
 	std::vector<std::string> kept;
