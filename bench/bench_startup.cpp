@@ -103,11 +103,14 @@ public:
 	pid_t id() const { return pid; }
 	int exitStatus = -1;         // -1 when killed by a signal
 	long peakKilobytes = 0;
+	double cpuSeconds = 0;       // user and system, every thread, over the whole life
 
 private:
 	void finish(int status, const rusage& usage) {
 		exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		peakKilobytes = usage.ru_maxrss;
+		auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) * 1e-6; };
+		cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
 		pid = -1;
 	}
 	pid_t pid = -1;
@@ -232,6 +235,7 @@ private:
 struct RunFigures {
 	double mappedSeconds = 0;  // the player only
 	double shownSeconds = 0;   // the player's first frame; the bare decoder's exit
+	double cpuSeconds = 0;
 	long peakKilobytes = 0;
 };
 
@@ -305,6 +309,7 @@ private:
 			fail("the player ended with status " + std::to_string(child.exitStatus), child);
 		}
 		noteOutput("choir");
+		figures.cpuSeconds = child.cpuSeconds;
 		figures.peakKilobytes = child.peakKilobytes;
 		return figures;
 	}
@@ -318,6 +323,7 @@ private:
 		if (child.exitStatus != 0) {
 			fail("bare_decoder ended with status " + std::to_string(child.exitStatus), child);
 		}
+		figures.cpuSeconds = child.cpuSeconds;
 		figures.peakKilobytes = child.peakKilobytes;
 		return figures;
 	}
@@ -385,6 +391,11 @@ void printCase(const MediaCase& media, int runs) {
 	row("bare decoder: 74 files decoded, exited", media.bare, &RunFigures::shownSeconds);
 	std::printf("| **start-up ratio choir / bare decoder, %s** | **%.2f** | goal at most 1.3 | %s |\n",
 		media.label.c_str(), ratio, ratio <= 1.3 ? "met" : "**not met**");
+	// Processor time is steadier than elapsed time on a busy machine, and tells waiting from working.
+	row("choir: processor time, until terminated after the first frame", media.player, &RunFigures::cpuSeconds);
+	row("bare decoder: processor time", media.bare, &RunFigures::cpuSeconds);
+	std::printf("| processor time ratio choir / bare decoder, %s | %.2f | | |\n", media.label.c_str(),
+		media.player.medianOf(&RunFigures::cpuSeconds) / media.bare.medianOf(&RunFigures::cpuSeconds));
 
 	const double reference = media.pcmBytes + 2 * media.pixelBytes;
 	const double playerPeak = media.player.medianPeakMegabytes();
