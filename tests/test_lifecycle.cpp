@@ -103,9 +103,10 @@ TEST(Program, EndsWithStatusZeroOnEscapeAndOnSigterm) {
 		SCOPED_TRACE(byEscape ? "escape" : "SIGTERM");
 		XvfbServer server(1920, 1080);
 		RunningProgram program({CHOIR_PROGRAM}, programDirectory);
-		ASSERT_NE(waitForWindowOf(program.processId()), 0u);
-		sleepSeconds(0.5);
+		const unsigned long window = waitForWindowOf(program.processId(), 60);
+		ASSERT_NE(window, 0u);
 		if (byEscape) {
+			xdotool("windowfocus --sync " + std::to_string(window));
 			xdotool("key Escape");
 		} else {
 			program.signal(SIGTERM);

@@ -272,6 +272,11 @@ TemporaryDirectory::~TemporaryDirectory() {
 	boost::filesystem::remove_all(directory, ignored);
 }
 
+ProgramFolder::ProgramFolder() {
+	boost::filesystem::create_directories(bin());
+	boost::filesystem::create_directories(top() + "/Resources");
+}
+
 void sleepSeconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 unsigned long waitForWindowOf(pid_t pid, double timeoutSeconds) {

@@ -80,6 +80,19 @@ private:
 	std::string directory;
 };
 
+// A program folder <top>/bin beside <top>/Resources/data, as the data root "../Resources/data/"
+// expects of a program run in <top>/bin; data() itself is left to the test to make.
+class ProgramFolder {
+public:
+	ProgramFolder();
+	const std::string& top() const { return directory.path(); }
+	std::string bin() const { return top() + "/bin"; }
+	std::string data() const { return top() + "/Resources/data"; }
+
+private:
+	TemporaryDirectory directory;
+};
+
 void sleepSeconds(double seconds);
 
 // The X window that a process shows (mapped) on the current DISPLAY, or 0 at the deadline.

@@ -1,0 +1,426 @@
+// The real program end to end under a private X server: real key events in, and out the
+// screen's pixels and the sound that SDL's disk driver records just as a listener would hear it.
+
+#include "mediaSet.h"
+#include "testSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <boost/filesystem.hpp>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+namespace fs = boost::filesystem;
+
+namespace {
+constexpr int screenWidth = 1920;
+constexpr int screenHeight = 1080;
+constexpr int noteRowY[mediaNotesPerVoice] = {972, 816, 683, 575, 487, 422, 372};
+constexpr int voiceColumnX[mediaVoiceCount] = {0, 636, 1276};
+constexpr int markerWidth = 66;
+const Colour markerRed{0xCD, 0x17, 0x19};
+
+constexpr double sampleRate = 44100;
+constexpr long bytesPerFrame = 2 * sizeof(float);
+// Half a second: fine enough to follow a fade, long enough to tell 98 Hz from 110 Hz.
+constexpr long analysisFrames = 22050;
+
+using Clock = std::chrono::steady_clock;
+Clock::time_point deadlineIn(double seconds) {
+	return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+long millisecondsSince(Clock::time_point start) {
+	return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// <top>/bin/choir beside <top>/Resources/data: the fixture set's flat-coloured images, whose
+// pixels tell the photographs apart, with the demo set's recordings, whose pitches are known.
+struct PlayerFolder {
+	TemporaryDirectory top;
+	PlayerFolder() {
+		const std::string data = top.path() + "/Resources/data";
+		MediaSetOptions options;
+		options.fontSource = CHOIR_FONT_SOURCE;
+		for (int voice = 0; voice < mediaVoiceCount; voice++) {
+			for (int note = 0; note < mediaNotesPerVoice; note++) {
+				options.leaveOut.insert(recordingName(voice, note));
+			}
+		}
+		writeFixtureMediaSet(data, options);
+		for (const auto& name : options.leaveOut) {
+			fs::create_symlink(std::string(CHOIR_DEMO_DATA) + "/" + name, data + "/" + name);
+		}
+		fs::create_directories(bin());
+		fs::create_symlink(CHOIR_PROGRAM, bin() + "/choir");
+	}
+	std::string bin() const { return top.path() + "/bin"; }
+	std::string recording() const { return top.path() + "/output.raw"; }
+};
+
+// The whole screen, read from the X server as a screenshot tool reads it.
+class Screenshot {
+public:
+	Screenshot() : display(XOpenDisplay(nullptr)) {
+		if (display) {
+			image = XGetImage(display, DefaultRootWindow(display), 0, 0, screenWidth, screenHeight, AllPlanes, ZPixmap);
+		}
+	}
+	~Screenshot() {
+		if (image) {
+			XDestroyImage(image);
+		}
+		if (display) {
+			XCloseDisplay(display);
+		}
+	}
+	Screenshot(const Screenshot&) = delete;
+	Screenshot& operator=(const Screenshot&) = delete;
+
+	bool taken() const { return image != nullptr; }
+	Colour at(int x, int y) const {
+		const unsigned long pixel = XGetPixel(image, x, y);
+		return {channel(pixel, image->red_mask), channel(pixel, image->green_mask), channel(pixel, image->blue_mask)};
+	}
+
+private:
+	static uint8_t channel(unsigned long pixel, unsigned long mask) {
+		return uint8_t((pixel & mask) >> __builtin_ctzl(mask));
+	}
+	Display* display;
+	XImage* image = nullptr;
+};
+
+std::string describe(Colour c) {
+	return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+// JPEG moves a flat colour by a few steps; the fixture's colours lie at least 24 apart.
+bool near(Colour a, Colour b) {
+	return std::abs(a.r - b.r) <= 10 && std::abs(a.g - b.g) <= 10 && std::abs(a.b - b.b) <= 10;
+}
+
+// The disk driver's file: interleaved stereo 32-bit floats, growing at the output's pace.
+class DiskRecording {
+public:
+	explicit DiskRecording(std::string path) : path(std::move(path)) {}
+	long frames() const {
+		boost::system::error_code error;
+		const auto size = fs::file_size(path, error);
+		return error ? 0 : long(size / bytesPerFrame);
+	}
+	// Both channels averaged; the program pans every channel to the centre.
+	std::vector<double> mono(long firstFrame, long count) const {
+		std::vector<float> stereo(size_t(count) * 2);
+		std::ifstream in(path, std::ios::binary);
+		in.seekg(firstFrame * bytesPerFrame);
+		in.read(reinterpret_cast<char*>(stereo.data()), std::streamsize(stereo.size() * sizeof(float)));
+		std::vector<double> samples(static_cast<size_t>(count));
+		for (size_t n = 0; n < samples.size(); n++) {
+			samples[n] = (double(stereo[2 * n]) + stereo[2 * n + 1]) / 2;
+		}
+		return samples;
+	}
+
+private:
+	std::string path;
+};
+
+// A stretch of sound with a Hann window applied, for Goertzel's single-frequency transform.
+class SoundSegment {
+public:
+	explicit SoundSegment(const std::vector<double>& samples) : windowed(samples.size()) {
+		const size_t n = samples.size();
+		for (size_t i = 0; i < n; i++) {
+			meanSquare += samples[i] * samples[i] / double(n);
+			windowed[i] = samples[i] * (0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(n - 1)));
+			windowedEnergy += windowed[i] * windowed[i];
+		}
+	}
+	double rms() const { return std::sqrt(meanSquare); }
+
+	// The strongest tone from below the lowest to above the highest note of the choir.
+	// A coarse scan in steps of 0.5 %, then a fine one around its peak.
+	double dominantFrequency() const {
+		const double coarse = strongestTone(50, 2000, 1.005);
+		return strongestTone(coarse / 1.005, coarse * 1.005, 1.0005);
+	}
+
+	// The share of the power that lies within 2 % of the frequency, and at least within the
+	// window's main lobe (two bins) either side, so that the voices' slight vibrato stays inside.
+	double toneShare(double frequency) const {
+		if (windowedEnergy == 0) {
+			return 0;
+		}
+		const double bin = sampleRate / double(windowed.size());
+		const double reach = std::max(0.02 * frequency, 2 * bin);
+		double bandEnergy = 0;
+		for (double k = std::ceil((frequency - reach) / bin); k * bin <= frequency + reach; k++) {
+			bandEnergy += transformPower(k * bin);
+		}
+		// The bins above zero carry half of the energy of a real signal.
+		return 2 * bandEnergy / (double(windowed.size()) * windowedEnergy);
+	}
+
+private:
+	double strongestTone(double low, double high, double ratio) const {
+		double best = low, bestPower = -1;
+		for (double frequency = low; frequency <= high; frequency *= ratio) {
+			const double power = transformPower(frequency);
+			if (power > bestPower) {
+				best = frequency;
+				bestPower = power;
+			}
+		}
+		return best;
+	}
+
+	// |X(f)|², by Goertzel's recurrence.
+	double transformPower(double frequency) const {
+		const double coefficient = 2 * std::cos(2 * M_PI * frequency / sampleRate);
+		double s1 = 0, s2 = 0;
+		for (double x : windowed) {
+			const double s = x + coefficient * s1 - s2;
+			s2 = s1;
+			s1 = s;
+		}
+		return s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+	}
+
+	std::vector<double> windowed;
+	double meanSquare = 0;
+	double windowedEnergy = 0;
+};
+
+struct Tone {
+	int voice, note;
+};
+const std::vector<Tone> silence;
+const std::optional<std::vector<Tone>> notListenedTo;
+
+// One key press and what the player shows and sounds after it.
+struct Step {
+	const char* keys;
+	std::array<int, mediaVoiceCount> photo; // the photograph shown in each column
+	std::array<int, mediaVoiceCount> note;  // each column's marker row
+	std::array<bool, mediaVoiceCount> on;   // the groups whose labels are opaque
+	std::optional<std::vector<Tone>> sound; // the notes heard once the fades are over; unset: not listened to
+};
+
+// What differs between the screen and the step's picture; empty when it matches.
+std::string pictureMismatch(const Screenshot& screen, const Step& step) {
+	std::ostringstream differences;
+	for (int voice = 0; voice < mediaVoiceCount; voice++) {
+		const int left = 640 * voice;
+		const int x = voiceColumnX[voice];
+		const Colour expected = fixturePhotoColour(voice, step.photo[voice]);
+		// Inside the frame's window, clear of the labels.
+		for (int y : {100, 900}) {
+			const Colour seen = screen.at(left + 400, y);
+			if (!near(seen, expected)) {
+				differences << mediaVoiceName(voice) << ": photograph " << step.photo[voice] << " " << describe(expected)
+							<< " expected, " << describe(seen) << " seen at y " << y << "; ";
+			}
+		}
+		for (int note = 0; note < mediaNotesPerVoice; note++) {
+			const bool marked = note == step.note[voice];
+			// The marker's left end, left of its label, and its tip.
+			const Colour body = screen.at(x + 3, noteRowY[note]);
+			const bool red = near(body, markerRed) && (!marked || near(screen.at(x + markerWidth + 5, noteRowY[note]), markerRed));
+			if (red != marked) {
+				differences << mediaVoiceName(voice) << ": " << (marked ? "no marker" : "a marker") << " at row "
+							<< noteRowY[note] << " " << describe(body) << "; ";
+			}
+		}
+		// A label off the marker: opaque white covers some pixels fully; at alpha 130 none comes
+		// near white over the fixture's photographs.
+		const int labelRow = noteRowY[(step.note[voice] + 3) % mediaNotesPerVoice];
+		int whitest = 0;
+		for (int y = labelRow - 12; y <= labelRow + 9; y++) {
+			for (int lx = x + 7; lx < x + 70; lx++) {
+				const Colour c = screen.at(lx, y);
+				whitest = std::max(whitest, int(std::min({c.r, c.g, c.b})));
+			}
+		}
+		if ((whitest >= 245) != step.on[voice]) {
+			differences << mediaVoiceName(voice) << ": labels " << (step.on[voice] ? "opaque" : "translucent")
+						<< " expected, whitest " << whitest << " at row " << labelRow << "; ";
+		}
+	}
+	return differences.str();
+}
+
+// Takes screenshots until the check finds no difference, or returns the last one at the deadline.
+std::string waitForScreen(const std::function<std::string(const Screenshot&)>& differences, double timeoutSeconds = 30) {
+	const auto deadline = deadlineIn(timeoutSeconds);
+	std::string mismatch;
+	do {
+		const Screenshot screen;
+		mismatch = screen.taken() ? differences(screen) : "no screenshot";
+		if (!mismatch.empty()) {
+			// Leave the X server to the program between the 8 MB reads.
+			sleepSeconds(0.05);
+		}
+	} while (!mismatch.empty() && Clock::now() < deadline);
+	return mismatch;
+}
+
+// What is wrong with a segment for the expected notes; empty when it sounds as it should.
+std::string soundMismatch(const SoundSegment& segment, const std::vector<Tone>& tones) {
+	std::ostringstream out;
+	if (tones.empty()) {
+		if (segment.rms() > 1e-4) {
+			out << "silence expected, rms " << segment.rms();
+		}
+		return out.str();
+	}
+	double expectedShare = 0;
+	for (const Tone& tone : tones) {
+		const double frequency = noteFrequency(tone.voice, tone.note);
+		const double share = segment.toneShare(frequency);
+		expectedShare += share;
+		// A voice's fundamental carries two thirds of its power, its harmonics the rest.
+		if (share < 0.4 / double(tones.size())) {
+			out << frequency << " Hz carries " << share << " of the power; ";
+		}
+	}
+	// What the fundamentals leave is their own harmonics; an old note still sounding takes more.
+	if (expectedShare < 0.55) {
+		out << "the expected notes carry only " << expectedShare << " of the power; ";
+	}
+	if (!out.str().empty()) {
+		return out.str();
+	}
+	// The costlier scan last, once the expected notes are there.
+	const double dominant = segment.dominantFrequency();
+	for (const Tone& tone : tones) {
+		if (std::abs(dominant / noteFrequency(tone.voice, tone.note) - 1) <= 0.02) {
+			return "";
+		}
+	}
+	return "dominant " + std::to_string(dominant) + " Hz";
+}
+
+std::string describeSound(const SoundSegment& segment, const std::vector<Tone>& tones) {
+	std::ostringstream out;
+	out << "rms " << segment.rms();
+	if (!tones.empty()) {
+		out << ", dominant " << segment.dominantFrequency() << " Hz";
+	}
+	for (const Tone& tone : tones) {
+		const double frequency = noteFrequency(tone.voice, tone.note);
+		out << ", " << frequency << " Hz share " << segment.toneShare(frequency);
+	}
+	return out.str();
+}
+
+// Slides a window over what was recorded after the key, from the press on, until two windows in
+// a row sound as expected: the fade is over and the sound stays. Reports how long that took.
+std::string waitForSound(const DiskRecording& recording, long pressFrame, const std::vector<Tone>& tones,
+	double timeoutSeconds = 60) {
+	const auto deadline = deadlineIn(timeoutSeconds);
+	std::string mismatch = "nothing recorded after the key";
+	for (long start = pressFrame; Clock::now() < deadline;) {
+		if (recording.frames() < start + 2 * analysisFrames) {
+			sleepSeconds(0.1);
+			continue;
+		}
+		const SoundSegment first(recording.mono(start, analysisFrames));
+		mismatch = soundMismatch(first, tones);
+		if (mismatch.empty()) {
+			const SoundSegment second(recording.mono(start + analysisFrames, analysisFrames));
+			mismatch = soundMismatch(second, tones);
+			if (mismatch.empty()) {
+				std::cout << "    settled " << std::lround(double(start - pressFrame) / sampleRate * 1000)
+						  << " ms of output after the key; " << describeSound(second, tones) << "\n";
+				return "";
+			}
+		}
+		if (Clock::now() >= deadline) {
+			mismatch += " (" + describeSound(first, tones) + ")";
+		}
+		start += analysisFrames / 10;
+	}
+	return mismatch;
+}
+} // namespace
+
+TEST(EndToEnd, KeysChangeThePictureAndTheSound) {
+	const auto startTime = Clock::now();
+	PlayerFolder folder;
+	XvfbServer server(screenWidth, screenHeight);
+	ASSERT_TRUE(server.running());
+	RunningProgram program({folder.bin() + "/choir"}, folder.bin(),
+		{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + folder.recording()});
+	const unsigned long window = waitForWindowOf(program.processId(), 120);
+	ASSERT_NE(window, 0u) << program.errorsSoFar();
+	// A key sent before the window has the focus is lost.
+	xdotool("windowfocus --sync " + std::to_string(window));
+	const std::string panelMismatch = waitForScreen(
+		[](const Screenshot& screen) {
+			const Colour centre = screen.at(960, 540);
+			return near(centre, fixturePanelColour()) ? "" : "start panel not shown: " + describe(centre);
+		},
+		60);
+	ASSERT_EQ(panelMismatch, "");
+	std::cout << "start panel after " << millisecondsSince(startTime) << " ms\n";
+
+	const DiskRecording recording(folder.recording());
+	// Notes: 0 "Sol" to 6 "Fa#". A sounding group shows photograph note + 1, plus 8 in the
+	// other photo set; a silent group 0 or 8. A wrap flips the photo set.
+	const Step steps[] = {
+		{"j", {1, 0, 0}, {0, 0, 0}, {true, false, false}, std::vector<Tone>{{0, 0}}},
+		{"q", {2, 0, 0}, {1, 0, 0}, {true, false, false}, std::vector<Tone>{{0, 1}}},
+		{"k", {2, 1, 0}, {1, 0, 0}, {true, true, false}, std::vector<Tone>{{0, 1}, {1, 0}}},
+		{"k", {2, 0, 0}, {1, 0, 0}, {true, false, false}, std::vector<Tone>{{0, 1}}},
+		{"j", {0, 0, 0}, {1, 0, 0}, {false, false, false}, silence},
+		{"l", {0, 0, 1}, {1, 0, 0}, {false, false, true}, notListenedTo},
+		{"e", {0, 0, 2}, {1, 0, 1}, {false, false, true}, notListenedTo},
+		{"e", {0, 0, 3}, {1, 0, 2}, {false, false, true}, notListenedTo},
+		{"e", {0, 0, 4}, {1, 0, 3}, {false, false, true}, notListenedTo},
+		{"e", {0, 0, 5}, {1, 0, 4}, {false, false, true}, notListenedTo},
+		{"e", {0, 0, 6}, {1, 0, 5}, {false, false, true}, notListenedTo},
+		{"e", {0, 0, 7}, {1, 0, 6}, {false, false, true}, std::vector<Tone>{{2, 6}}},
+		{"e", {0, 0, 9}, {1, 0, 0}, {false, false, true}, std::vector<Tone>{{2, 0}}},
+		{"e", {0, 0, 10}, {1, 0, 1}, {false, false, true}, notListenedTo},
+		{"d", {0, 0, 9}, {1, 0, 0}, {false, false, true}, notListenedTo},
+		{"d", {0, 0, 7}, {1, 0, 6}, {false, false, true}, notListenedTo},
+		{"a", {0, 0, 7}, {0, 0, 6}, {false, false, true}, notListenedTo},
+		{"a", {8, 0, 7}, {6, 0, 6}, {false, false, true}, notListenedTo},
+		{"j", {15, 0, 7}, {6, 0, 6}, {true, false, true}, std::vector<Tone>{{0, 6}, {2, 6}}},
+		{"l", {15, 0, 0}, {6, 0, 6}, {true, false, false}, std::vector<Tone>{{0, 6}}},
+		{"s", {15, 8, 0}, {6, 6, 6}, {true, false, false}, notListenedTo},
+	};
+	int index = 0;
+	for (const Step& step : steps) {
+		SCOPED_TRACE("step " + std::to_string(++index) + ", key " + step.keys);
+		std::cout << "step " << index << ", key " << step.keys << "\n";
+		const long pressFrame = recording.frames();
+		const auto pressTime = Clock::now();
+		xdotool(std::string("key ") + step.keys);
+		const std::string mismatch = waitForScreen([&](const Screenshot& screen) { return pictureMismatch(screen, step); });
+		ASSERT_EQ(mismatch, "");
+		std::cout << "    picture after " << millisecondsSince(pressTime) << " ms\n";
+		if (step.sound) {
+			EXPECT_EQ(waitForSound(recording, pressFrame, *step.sound), "");
+		}
+	}
+
+	xdotool("key Escape");
+	const ProgramResult result = program.wait(60);
+	EXPECT_EQ(result.exitStatus, 0);
+	for (const std::string& text : {result.out, result.err}) {
+		EXPECT_EQ(text.find("[ error ]"), std::string::npos) << text;
+		EXPECT_EQ(text.find("[warning]"), std::string::npos) << text;
+	}
+}
