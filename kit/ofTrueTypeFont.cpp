@@ -11,8 +11,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 namespace {
+// The file's bytes; false when it cannot be read (a directory reads as nothing).
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+	std::ifstream file(path, std::ios::binary);
+	if (!file) {
+		return false;
+	}
+	bytes.clear();
+	char chunk[65536];
+	while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+		bytes.insert(bytes.end(), chunk, chunk + file.gcount());
+	}
+	return true;
+}
+
+
 const int globalDpi = 96;
 const int glyphPadding = 1; // empty texels around each glyph, so that linear sampling stays inside it
 
@@ -159,6 +175,7 @@ ofTrueTypeFont& ofTrueTypeFont::operator=(ofTrueTypeFont&& other) noexcept {
 	if (this != &other) {
 		unload();
 		library = std::move(other.library);
+		fontData = std::move(other.fontData);
 		face = std::move(other.face);
 		atlas = std::move(other.atlas);
 		glyphs = std::move(other.glyphs);
@@ -174,6 +191,7 @@ void ofTrueTypeFont::unload() {
 	atlas = AtlasTexture();
 	glyphs.clear();
 	face.reset();
+	fontData.clear();
 	hasKerning = false;
 }
 
@@ -202,9 +220,19 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontsize, bool antial
 		path = systemPath;
 	}
 
+	// FreeType judges the file itself (and names what is wrong with it); the face then reads
+	// from a copy in memory, so that nothing depends on the file after set-up.
 	FT_Face opened = nullptr;
-	const FT_Error error = FT_New_Face(library.get(), path.c_str(), 0, &opened);
+	FT_Error error = FT_New_Face(library.get(), path.c_str(), 0, &opened);
+	if (error == 0) {
+		FT_Done_Face(opened);
+		opened = nullptr;
+		error = readWholeFile(path, fontData)
+			? FT_New_Memory_Face(library.get(), fontData.data(), FT_Long(fontData.size()), 0, &opened)
+			: FT_Err_Cannot_Open_Resource;
+	}
 	if (error != 0) {
+		fontData.clear();
 		ofLogError("ofTrueTypeFont") << "loadFontFace(): couldn't create new face for \"" << ofQuotedPath(filename)
 			<< "\": FT_Error " << error << " " << (error == 1 ? "INVALID FILENAME" : "unknown freetype");
 		return false;

@@ -60,6 +60,9 @@ private:
 
 	// Declared before the face so that the face is released first.
 	std::shared_ptr<FT_LibraryRec_> library;
+	// The whole file, read once at load: FreeType reads its glyphs from here, never again from
+	// the file, which may change or vanish while the program runs. Declared before the face.
+	std::vector<unsigned char> fontData;
 	std::unique_ptr<FT_FaceRec_, FaceRelease> face;
 	AtlasTexture atlas;
 	std::vector<Glyph> glyphs;

@@ -12,6 +12,8 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -438,4 +440,12 @@ TEST_F(FontTest, MovedFontDrawsAsTheOriginal) {
 	assigned = std::move(constructed);
 	EXPECT_TRUE(drawn(assigned, "-Fa#", 7, 50, {0, 0, 0}) == expected);
 	EXPECT_FALSE(constructed.isLoaded());
+}
+
+TEST_F(FontTest, AFontFileEmptiedAfterLoadingChangesNothing) {
+	ofTrueTypeFont font = loadedFont();
+	const Picture expected = drawn(font, "-Fa# VERSION 1.2", 7, 50, {0, 0, 0});
+	// Emptied in place, as a media folder changed under a running player.
+	std::ofstream(data.path() + "/" + fontName, std::ios::trunc).close();
+	EXPECT_TRUE(drawn(font, "-Fa# VERSION 1.2", 7, 50, {0, 0, 0}) == expected);
 }
