@@ -494,7 +494,11 @@ TEST(Picture, AWidthChangedAfterSetupStretchesThePictureHorizontallyOnly) {
 	ASSERT_TRUE(program.waitForOutput("awaiting width 2560")) << program.errorsSoFar();
 	const unsigned long window = waitForWindowOf(program.processId());
 	ASSERT_NE(window, 0u);
-	xdotool("windowsize " + std::to_string(window) + " 2560 1080");
+	// Sent again while the probe waits: a resize that comes before the window's own move to
+	// full screen has been carried out is undone by it.
+	for (int attempt = 0; attempt < 20 && !program.waitForOutput("\nwidth ", 0.5); attempt++) {
+		xdotool("windowsize " + std::to_string(window) + " 2560 1080");
+	}
 	const ProgramResult result = program.wait(60);
 	ASSERT_EQ(result.exitStatus, 0) << result.err;
 	ASSERT_NE(result.out.find("width 2560\n"), std::string::npos) << result.out;
