@@ -46,12 +46,14 @@ double wallSeconds() {
 	return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Per-frame CPU and wall-clock times, the warm-up left out.
+// Per-frame CPU and wall-clock times, the warm-up left out, and the CPU time of the drawing
+// alone (up to the swap).
 struct FrameTimes {
-	std::vector<double> cpu, wall;
+	std::vector<double> cpu, wall, drawing;
 	void append(const FrameTimes& other) {
 		cpu.insert(cpu.end(), other.cpu.begin(), other.cpu.end());
 		wall.insert(wall.end(), other.wall.begin(), other.wall.end());
+		drawing.insert(drawing.end(), other.drawing.begin(), other.drawing.end());
 	}
 };
 
@@ -69,6 +71,11 @@ public:
 		lastCpu = cpu;
 		lastWall = wall;
 		ticks++;
+	}
+	void drawn(double cpuSeconds) {
+		if (ticks > warmupFrames) {
+			times.drawing.push_back(cpuSeconds);
+		}
 	}
 	bool done() const { return int(times.cpu.size()) >= wanted; }
 	const FrameTimes& result() const { return times; }
@@ -103,6 +110,11 @@ public:
 		}
 		ofApp::update();
 	}
+	void draw() override {
+		const double start = threadSeconds();
+		ofApp::draw();
+		clock.drawn(threadSeconds() - start);
+	}
 
 private:
 	FrameClock& clock;
@@ -126,6 +138,11 @@ public:
 		}
 		glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
 		glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+		// The kit's window: 4 samples, RGBA 8 bits each, 24 bits of depth, no stencil.
+		glfwWindowHint(GLFW_SAMPLES, 4);
+		glfwWindowHint(GLFW_ALPHA_BITS, 8);
+		glfwWindowHint(GLFW_DEPTH_BITS, 24);
+		glfwWindowHint(GLFW_STENCIL_BITS, 0);
 		glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
 		window = glfwCreateWindow(canvasWidth, canvasHeight, "", nullptr, nullptr);
 		if (!window) {
@@ -169,6 +186,7 @@ public:
 		glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 		glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 		glClearColor(0, 0, 0, 1);
+		renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
 	}
 
 	~BareFrame() {
@@ -180,7 +198,11 @@ public:
 		FrameClock clock(frameCount);
 		while (!clock.done()) {
 			clock.tick();
-			frame();
+			const double start = threadSeconds();
+			draw();
+			clock.drawn(threadSeconds() - start);
+			glfwSwapBuffers(window);
+			glfwPollEvents();
 		}
 		return clock.result();
 	}
@@ -250,7 +272,7 @@ private:
 		glDisable(GL_TEXTURE_2D);
 	}
 
-	void frame() {
+	void draw() {
 		static const int rows[7] = {972, 816, 683, 575, 487, 422, 372};
 		static const int glyphs[7] = {4, 3, 3, 3, 3, 3, 4}; // "-Sol" to "-Fa#"
 		static const int markers[3] = {0, 636, 1276};
@@ -291,11 +313,12 @@ private:
 		glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 		pixelView(windowWidth, windowHeight, false);
 		texturedQuad(canvasTexture, 0, 0, float(windowWidth), float(windowHeight), canvasWidth, canvasHeight);
-
-		glfwSwapBuffers(window);
-		glfwPollEvents();
 	}
 
+public:
+	std::string renderer;
+
+private:
 	GLFWwindow* window = nullptr;
 	int windowWidth = 0;
 	int windowHeight = 0;
@@ -307,17 +330,19 @@ private:
 	GLuint depthStencil = 0;
 };
 
-FrameTimes runFloor(int frames) {
+FrameTimes runFloor(int frames, std::string& renderer) {
 	BareFrame bare;
+	renderer = bare.renderer;
 	return bare.run(frames);
 }
 
 struct Figures {
-	double median, p99, wallMedian;
+	double median, p99, wallMedian, drawingMedian;
 };
 
 Figures figuresOf(const FrameTimes& times) {
-	return {percentile(times.cpu, 0.5), percentile(times.cpu, 0.99), percentile(times.wall, 0.5)};
+	return {percentile(times.cpu, 0.5), percentile(times.cpu, 0.99), percentile(times.wall, 0.5),
+		percentile(times.drawing, 0.5)};
 }
 
 std::string argument(int argc, char* argv[], const std::string& name, const std::string& otherwise) {
@@ -349,23 +374,24 @@ int main(int argc, char* argv[]) {
 		return 1;
 	}
 
-	FrameTimes floorTimes = runFloor(frames);
+	std::string renderer;
+	FrameTimes floorTimes = runFloor(frames, renderer);
 	const Figures floorBefore = figuresOf(floorTimes);
 	const FrameTimes playerTimes = runPlayer(frames);
-	const FrameTimes floorAfterTimes = runFloor(frames);
+	const FrameTimes floorAfterTimes = runFloor(frames, renderer);
 	const Figures floorAfter = figuresOf(floorAfterTimes);
 	floorTimes.append(floorAfterTimes);
 	fs::remove_all(top);
 
 	const Figures player = figuresOf(playerTimes);
 	const Figures floor = figuresOf(floorTimes);
-	std::printf("Frame time on the main thread (CPU), %d frames each after %d of warm-up, 1920x1080 canvas and screen\n",
-		frames, warmupFrames);
-	std::printf("%-26s %10s %10s %14s\n", "", "median", "p99", "wall median");
-	std::printf("%-26s %7.3f ms %7.3f ms %11.3f ms\n", "player (kit)", player.median * 1e3, player.p99 * 1e3,
-		player.wallMedian * 1e3);
-	std::printf("%-26s %7.3f ms %7.3f ms %11.3f ms\n", "floor (bare OpenGL)", floor.median * 1e3, floor.p99 * 1e3,
-		floor.wallMedian * 1e3);
+	std::printf("Frame time on the main thread (CPU), %d frames each after %d of warm-up, 1920x1080 canvas and screen, %s\n",
+		frames, warmupFrames, renderer.c_str());
+	std::printf("%-26s %10s %10s %14s %16s\n", "", "median", "p99", "wall median", "drawing median");
+	std::printf("%-26s %7.3f ms %7.3f ms %11.3f ms %13.3f ms\n", "player (kit)", player.median * 1e3, player.p99 * 1e3,
+		player.wallMedian * 1e3, player.drawingMedian * 1e3);
+	std::printf("%-26s %7.3f ms %7.3f ms %11.3f ms %13.3f ms\n", "floor (bare OpenGL)", floor.median * 1e3, floor.p99 * 1e3,
+		floor.wallMedian * 1e3, floor.drawingMedian * 1e3);
 	std::printf("%-26s %7.3f ms %7.3f ms\n", "  floor before the player", floorBefore.median * 1e3, floorBefore.p99 * 1e3);
 	std::printf("%-26s %7.3f ms %7.3f ms\n", "  floor after the player", floorAfter.median * 1e3, floorAfter.p99 * 1e3);
 	std::printf("%-26s %10.3f %10.3f   (goal: at most 1.2)\n", "ratio player / floor", player.median / floor.median,
