@@ -2,10 +2,11 @@
 // a 1920 by 1080 screen, against the floor: a bare OpenGL program of ours in the same binary
 // that draws the same textured quads (photographs, frames, the canvas into the window),
 // rectangles, triangles and glyph quads into a canvas and a full-screen window of the same
-// size, without the kit. The floor runs before and after the player, so that a drift of the
-// machine shows; its figures pool both runs.
+// size, without the kit. The two sides take turns in blocks, each block in a child process of
+// its own (the kit sets up once per process), so that a machine whose load drifts favours
+// neither side.
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/bench_frame [--frames=N] [--font=TTF]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/bench_frame [--frames=N] [--blocks=B] [--font=TTF]
 //
 // CPU time of the main thread (CLOCK_THREAD_CPUTIME_ID) leaves out waiting for vertical sync
 // and the renderer's own threads; both sides are measured alike.
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -50,10 +52,12 @@ double wallSeconds() {
 // alone (up to the swap).
 struct FrameTimes {
 	std::vector<double> cpu, wall, drawing;
+	std::string renderer;
 	void append(const FrameTimes& other) {
 		cpu.insert(cpu.end(), other.cpu.begin(), other.cpu.end());
 		wall.insert(wall.end(), other.wall.begin(), other.wall.end());
 		drawing.insert(drawing.end(), other.drawing.begin(), other.drawing.end());
+		renderer = other.renderer;
 	}
 };
 
@@ -99,6 +103,7 @@ public:
 	explicit TimedPlayer(FrameClock& clock) : clock(clock) {}
 	void setup() override {
 		ofApp::setup();
+		renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
 		showStartPanel = false;
 		voiceOn = {true, false, true};
 		currentNote = {2, 4, 6};
@@ -116,15 +121,20 @@ public:
 		clock.drawn(threadSeconds() - start);
 	}
 
+	static std::string renderer;
+
 private:
 	FrameClock& clock;
 };
+std::string TimedPlayer::renderer;
 
 FrameTimes runPlayer(int frames) {
 	FrameClock clock(frames);
 	ofSetupOpenGL(canvasWidth, canvasHeight, OF_FULLSCREEN);
 	ofRunApp(new TimedPlayer(clock));
-	return clock.result();
+	FrameTimes times = clock.result();
+	times.renderer = TimedPlayer::renderer;
+	return times;
 }
 
 // The floor: the player's frame in plain OpenGL 2.1, nothing saved or restored that the
@@ -330,10 +340,80 @@ private:
 	GLuint depthStencil = 0;
 };
 
-FrameTimes runFloor(int frames, std::string& renderer) {
+FrameTimes runFloor(int frames) {
 	BareFrame bare;
-	renderer = bare.renderer;
-	return bare.run(frames);
+	FrameTimes times = bare.run(frames);
+	times.renderer = bare.renderer;
+	return times;
+}
+
+template <class T>
+void writeAll(int fd, const T* data, size_t count) {
+	const char* bytes = reinterpret_cast<const char*>(data);
+	size_t left = count * sizeof(T);
+	while (left > 0) {
+		const ssize_t written = write(fd, bytes, left);
+		if (written <= 0) {
+			_exit(1);
+		}
+		bytes += written;
+		left -= size_t(written);
+	}
+}
+
+template <class T>
+bool readAll(int fd, T* data, size_t count) {
+	char* bytes = reinterpret_cast<char*>(data);
+	size_t left = count * sizeof(T);
+	while (left > 0) {
+		const ssize_t got = read(fd, bytes, left);
+		if (got <= 0) {
+			return false;
+		}
+		bytes += got;
+		left -= size_t(got);
+	}
+	return true;
+}
+
+// One side's block in a child process, its times handed back through a pipe.
+FrameTimes inChild(FrameTimes (*side)(int), int frames) {
+	int ends[2];
+	if (pipe(ends) != 0) {
+		std::perror("pipe");
+		std::exit(1);
+	}
+	std::fflush(stdout);
+	const pid_t child = fork();
+	if (child == 0) {
+		close(ends[0]);
+		const FrameTimes times = side(frames);
+		const size_t sizes[2] = {times.cpu.size(), times.renderer.size()};
+		writeAll(ends[1], sizes, 2);
+		writeAll(ends[1], times.cpu.data(), sizes[0]);
+		writeAll(ends[1], times.wall.data(), sizes[0]);
+		writeAll(ends[1], times.drawing.data(), sizes[0]);
+		writeAll(ends[1], times.renderer.data(), sizes[1]);
+		_exit(0);
+	}
+	close(ends[1]);
+	FrameTimes times;
+	size_t sizes[2] = {0, 0};
+	bool complete = readAll(ends[0], sizes, 2);
+	times.cpu.resize(sizes[0]);
+	times.wall.resize(sizes[0]);
+	times.drawing.resize(sizes[0]);
+	times.renderer.resize(sizes[1]);
+	complete = complete && readAll(ends[0], times.cpu.data(), sizes[0]) && readAll(ends[0], times.wall.data(), sizes[0]) &&
+		readAll(ends[0], times.drawing.data(), sizes[0]) && readAll(ends[0], &times.renderer[0], sizes[1]);
+	close(ends[0]);
+	int status = 0;
+	waitpid(child, &status, 0);
+	if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+		std::fprintf(stderr, "a benchmark block failed\n");
+		std::exit(1);
+	}
+	return times;
 }
 
 struct Figures {
@@ -358,6 +438,7 @@ std::string argument(int argc, char* argv[], const std::string& name, const std:
 
 int main(int argc, char* argv[]) {
 	const int frames = std::stoi(argument(argc, argv, "frames", "1000"));
+	const int blocks = std::max(1, std::stoi(argument(argc, argv, "blocks", "5")));
 	const std::string font = argument(argc, argv, "font", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
 	// No loudspeakers needed: the mix runs on the sound thread, not on the one timed here.
 	setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -374,26 +455,23 @@ int main(int argc, char* argv[]) {
 		return 1;
 	}
 
-	std::string renderer;
-	FrameTimes floorTimes = runFloor(frames, renderer);
-	const Figures floorBefore = figuresOf(floorTimes);
-	const FrameTimes playerTimes = runPlayer(frames);
-	const FrameTimes floorAfterTimes = runFloor(frames, renderer);
-	const Figures floorAfter = figuresOf(floorAfterTimes);
-	floorTimes.append(floorAfterTimes);
+	FrameTimes playerTimes, floorTimes;
+	for (int block = 0; block < blocks; block++) {
+		floorTimes.append(inChild(runFloor, frames / blocks));
+		playerTimes.append(inChild(runPlayer, frames / blocks));
+	}
 	fs::remove_all(top);
 
 	const Figures player = figuresOf(playerTimes);
 	const Figures floor = figuresOf(floorTimes);
-	std::printf("Frame time on the main thread (CPU), %d frames each after %d of warm-up, 1920x1080 canvas and screen, %s\n",
-		frames, warmupFrames, renderer.c_str());
+	std::printf("Frame time on the main thread (CPU), %zu frames each in %d blocks after %d of warm-up each,\n"
+				"1920x1080 canvas and screen, %s\n",
+		playerTimes.cpu.size(), blocks, warmupFrames, playerTimes.renderer.c_str());
 	std::printf("%-26s %10s %10s %14s %16s\n", "", "median", "p99", "wall median", "drawing median");
 	std::printf("%-26s %7.3f ms %7.3f ms %11.3f ms %13.3f ms\n", "player (kit)", player.median * 1e3, player.p99 * 1e3,
 		player.wallMedian * 1e3, player.drawingMedian * 1e3);
 	std::printf("%-26s %7.3f ms %7.3f ms %11.3f ms %13.3f ms\n", "floor (bare OpenGL)", floor.median * 1e3, floor.p99 * 1e3,
 		floor.wallMedian * 1e3, floor.drawingMedian * 1e3);
-	std::printf("%-26s %7.3f ms %7.3f ms\n", "  floor before the player", floorBefore.median * 1e3, floorBefore.p99 * 1e3);
-	std::printf("%-26s %7.3f ms %7.3f ms\n", "  floor after the player", floorAfter.median * 1e3, floorAfter.p99 * 1e3);
 	std::printf("%-26s %10.3f %10.3f   (goal: at most 1.2)\n", "ratio player / floor", player.median / floor.median,
 		player.p99 / floor.p99);
 	std::printf("frames per second that the main thread's CPU time allows (median): player %.0f, floor %.0f\n",

@@ -6,19 +6,9 @@
 
 #include <csignal>
 #include <functional>
-#include <sstream>
 
 namespace {
 const std::string lifecycleApp = std::string(CHOIR_TEST_PROGRAMS) + "/lifecycle_app";
-
-std::vector<std::string> linesOf(const std::string& text) {
-	std::vector<std::string> lines;
-	std::istringstream in(text);
-	for (std::string line; std::getline(in, line);) {
-		lines.push_back(line);
-	}
-	return lines;
-}
 
 // Index of the first line that starts with the prefix, or -1.
 int lineIndex(const std::vector<std::string>& lines, const std::string& prefix) {

@@ -227,9 +227,8 @@ ProgramResult runProbe(const ProgramFolder& folder, const std::vector<std::strin
 // The lines of one output stream that a frame wrote: those after its "frame N" line, up to the next.
 std::vector<std::string> linesOfFrame(const std::string& stream, int frame) {
 	std::vector<std::string> lines;
-	std::istringstream in(stream);
 	bool inside = false;
-	for (std::string line; std::getline(in, line);) {
+	for (const std::string& line : linesOf(stream)) {
 		if (line.compare(0, 6, "frame ") == 0) {
 			inside = line == "frame " + std::to_string(frame);
 		} else if (inside) {

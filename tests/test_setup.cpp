@@ -10,7 +10,6 @@
 
 #include <cstring>
 #include <set>
-#include <sstream>
 
 namespace fs = boost::filesystem;
 
@@ -21,15 +20,6 @@ ProgramResult runProbe(const ProgramFolder& folder, int screenWidth = 1920, int 
 	XvfbServer server(screenWidth, screenHeight);
 	RunningProgram program({setupProbe}, folder.bin(), {"SDL_AUDIODRIVER=dummy"});
 	return program.wait(60);
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-	std::vector<std::string> lines;
-	std::istringstream in(text);
-	for (std::string line; std::getline(in, line);) {
-		lines.push_back(line);
-	}
-	return lines;
 }
 
 // What set-up wrote, without the lines that drawing repeats in every frame.

@@ -65,6 +65,9 @@ private:
 // Runs a shell command line and returns its standard output (and its status).
 std::string runCommand(const std::string& commandLine, int* status = nullptr);
 
+// The lines of a text, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 // A new empty directory under the system's temporary folder, removed with all its content
