@@ -6,7 +6,6 @@
 
 #include <csignal>
 #include <functional>
-#include <sstream>
 
 namespace {
 const std::string lifecycleApp = std::string(CHOIR_TEST_PROGRAMS) + "/lifecycle_app";

@@ -227,9 +227,8 @@ ProgramResult runProbe(const ProgramFolder& folder, const std::vector<std::strin
 // The lines of one output stream that a frame wrote: those after its "frame N" line, up to the next.
 std::vector<std::string> linesOfFrame(const std::string& stream, int frame) {
 	std::vector<std::string> lines;
-	std::istringstream in(stream);
 	bool inside = false;
-	for (std::string line; std::getline(in, line);) {
+	for (const std::string& line : linesOf(stream)) {
 		if (line.compare(0, 6, "frame ") == 0) {
 			inside = line == "frame " + std::to_string(frame);
 		} else if (inside) {
@@ -494,7 +493,11 @@ TEST(Picture, AWidthChangedAfterSetupStretchesThePictureHorizontallyOnly) {
 	ASSERT_TRUE(program.waitForOutput("awaiting width 2560")) << program.errorsSoFar();
 	const unsigned long window = waitForWindowOf(program.processId());
 	ASSERT_NE(window, 0u);
-	xdotool("windowsize " + std::to_string(window) + " 2560 1080");
+	// Sent again while the probe waits: a resize that comes before the window's own move to
+	// full screen has been carried out is undone by it.
+	for (int attempt = 0; attempt < 20 && !program.waitForOutput("\nwidth ", 0.5); attempt++) {
+		xdotool("windowsize " + std::to_string(window) + " 2560 1080");
+	}
 	const ProgramResult result = program.wait(60);
 	ASSERT_EQ(result.exitStatus, 0) << result.err;
 	ASSERT_NE(result.out.find("width 2560\n"), std::string::npos) << result.out;

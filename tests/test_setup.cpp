@@ -10,7 +10,6 @@
 
 #include <cstring>
 #include <set>
-#include <sstream>
 
 namespace fs = boost::filesystem;
 

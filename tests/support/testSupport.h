@@ -65,6 +65,9 @@ private:
 // Runs a shell command line and returns its standard output (and its status).
 std::string runCommand(const std::string& commandLine, int* status = nullptr);
 
+// The lines of a text, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
 std::string readFile(const std::string& path);
 std::vector<std::string> linesOf(const std::string& text);
 void writeFile(const std::string& path, const std::string& content);
