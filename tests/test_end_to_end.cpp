@@ -18,6 +18,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace fs = boost::filesystem;
@@ -158,18 +159,19 @@ public:
 
 	// The share of the power that lies within 2 % of the frequency, and at least within the
 	// window's main lobe (two bins) either side, so that the voices' slight vibrato stays inside.
-	double toneShare(double frequency) const {
-		if (windowedEnergy == 0) {
-			return 0;
+	double toneShare(double frequency) const { return shareOfBins(binsNear(frequency)); }
+
+	// The share of the power in the partials, up to the eighth, of these fundamentals: what
+	// is left is any other sound, an old note that still sounds, for instance.
+	double harmonicShare(const std::vector<double>& fundamentals) const {
+		std::set<long> bins;
+		for (double fundamental : fundamentals) {
+			for (int partial = 1; partial <= 8; partial++) {
+				const std::set<long> near = binsNear(partial * fundamental);
+				bins.insert(near.begin(), near.end());
+			}
 		}
-		const double bin = sampleRate / double(windowed.size());
-		const double reach = std::max(0.02 * frequency, 2 * bin);
-		double bandEnergy = 0;
-		for (double k = std::ceil((frequency - reach) / bin); k * bin <= frequency + reach; k++) {
-			bandEnergy += transformPower(k * bin);
-		}
-		// The bins above zero carry half of the energy of a real signal.
-		return 2 * bandEnergy / (double(windowed.size()) * windowedEnergy);
+		return shareOfBins(bins);
 	}
 
 private:
@@ -183,6 +185,29 @@ private:
 			}
 		}
 		return best;
+	}
+
+	double binWidth() const { return sampleRate / double(windowed.size()); }
+
+	std::set<long> binsNear(double frequency) const {
+		const double reach = std::max(0.02 * frequency, 2 * binWidth());
+		std::set<long> bins;
+		for (long k = long(std::ceil((frequency - reach) / binWidth())); k * binWidth() <= frequency + reach; k++) {
+			bins.insert(k);
+		}
+		return bins;
+	}
+
+	double shareOfBins(const std::set<long>& bins) const {
+		if (windowedEnergy == 0) {
+			return 0;
+		}
+		double energy = 0;
+		for (long k : bins) {
+			energy += transformPower(double(k) * binWidth());
+		}
+		// The bins above zero carry half of the energy of a real signal.
+		return 2 * energy / (double(windowed.size()) * windowedEnergy);
 	}
 
 	// |X(f)|², by Goertzel's recurrence.
@@ -275,6 +300,9 @@ std::string waitForScreen(const std::function<std::string(const Screenshot&)>& d
 	return mismatch;
 }
 
+// Clean, the partials leave 1.5 % at most to the coding's noise; an old note held at a fifth of the new
+// one's volume would take 6 %.
+constexpr double harmonicShareFloor = 0.97;
 // What is wrong with a segment for the expected notes; empty when it sounds as it should.
 std::string soundMismatch(const SoundSegment& segment, const std::vector<Tone>& tones) {
 	std::ostringstream out;
@@ -284,19 +312,19 @@ std::string soundMismatch(const SoundSegment& segment, const std::vector<Tone>& 
 		}
 		return out.str();
 	}
-	double expectedShare = 0;
+	std::vector<double> fundamentals;
 	for (const Tone& tone : tones) {
 		const double frequency = noteFrequency(tone.voice, tone.note);
+		fundamentals.push_back(frequency);
 		const double share = segment.toneShare(frequency);
-		expectedShare += share;
 		// A voice's fundamental carries two thirds of its power, its harmonics the rest.
 		if (share < 0.4 / double(tones.size())) {
 			out << frequency << " Hz carries " << share << " of the power; ";
 		}
 	}
-	// What the fundamentals leave is their own harmonics; an old note still sounding takes more.
-	if (expectedShare < 0.55) {
-		out << "the expected notes carry only " << expectedShare << " of the power; ";
+	const double harmonicShare = segment.harmonicShare(fundamentals);
+	if (harmonicShare < harmonicShareFloor) {
+		out << "the expected notes' partials carry only " << harmonicShare << " of the power; ";
 	}
 	if (!out.str().empty()) {
 		return out.str();
@@ -317,9 +345,14 @@ std::string describeSound(const SoundSegment& segment, const std::vector<Tone>& 
 	if (!tones.empty()) {
 		out << ", dominant " << segment.dominantFrequency() << " Hz";
 	}
+	std::vector<double> fundamentals;
 	for (const Tone& tone : tones) {
 		const double frequency = noteFrequency(tone.voice, tone.note);
+		fundamentals.push_back(frequency);
 		out << ", " << frequency << " Hz share " << segment.toneShare(frequency);
+	}
+	if (!tones.empty()) {
+		out << ", partials' share " << segment.harmonicShare(fundamentals);
 	}
 	return out.str();
 }
@@ -329,29 +362,27 @@ std::string describeSound(const SoundSegment& segment, const std::vector<Tone>& 
 std::string waitForSound(const DiskRecording& recording, long pressFrame, const std::vector<Tone>& tones,
 	double timeoutSeconds = 60) {
 	const auto deadline = deadlineIn(timeoutSeconds);
-	std::string mismatch = "nothing recorded after the key";
+	std::optional<SoundSegment> last;
+	std::string mismatch;
 	for (long start = pressFrame; Clock::now() < deadline;) {
 		if (recording.frames() < start + 2 * analysisFrames) {
 			sleepSeconds(0.1);
 			continue;
 		}
-		const SoundSegment first(recording.mono(start, analysisFrames));
-		mismatch = soundMismatch(first, tones);
+		last.emplace(recording.mono(start, analysisFrames));
+		mismatch = soundMismatch(*last, tones);
 		if (mismatch.empty()) {
-			const SoundSegment second(recording.mono(start + analysisFrames, analysisFrames));
-			mismatch = soundMismatch(second, tones);
+			last.emplace(recording.mono(start + analysisFrames, analysisFrames));
+			mismatch = soundMismatch(*last, tones);
 			if (mismatch.empty()) {
 				std::cout << "    settled " << std::lround(double(start - pressFrame) / sampleRate * 1000)
-						  << " ms of output after the key; " << describeSound(second, tones) << "\n";
+						  << " ms of output after the key; " << describeSound(*last, tones) << "\n";
 				return "";
 			}
 		}
-		if (Clock::now() >= deadline) {
-			mismatch += " (" + describeSound(first, tones) + ")";
-		}
 		start += analysisFrames / 10;
 	}
-	return mismatch;
+	return last ? mismatch + " (" + describeSound(*last, tones) + ")" : "nothing recorded after the key";
 }
 } // namespace
 
