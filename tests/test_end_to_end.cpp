@@ -358,7 +358,8 @@ std::string describeSound(const SoundSegment& segment, const std::vector<Tone>& 
 }
 
 // Slides a window over what was recorded after the key, from the press on, until two windows in
-// a row sound as expected: the fade is over and the sound stays. Reports how long that took.
+// a row sound as expected at the same level: the fade is over and the sound stays. Reports how
+// long that took.
 std::string waitForSound(const DiskRecording& recording, long pressFrame, const std::vector<Tone>& tones,
 	double timeoutSeconds = 60) {
 	const auto deadline = deadlineIn(timeoutSeconds);
@@ -369,11 +370,16 @@ std::string waitForSound(const DiskRecording& recording, long pressFrame, const 
 			sleepSeconds(0.1);
 			continue;
 		}
-		last.emplace(recording.mono(start, analysisFrames));
-		mismatch = soundMismatch(*last, tones);
+		const SoundSegment first(recording.mono(start, analysisFrames));
+		last = first;
+		mismatch = soundMismatch(first, tones);
 		if (mismatch.empty()) {
 			last.emplace(recording.mono(start + analysisFrames, analysisFrames));
 			mismatch = soundMismatch(*last, tones);
+			// A level that still climbs in steps, frame by frame, is a fade not yet over.
+			if (mismatch.empty() && std::abs(last->rms() - first.rms()) > 0.05 * first.rms()) {
+				mismatch = "level still changing";
+			}
 			if (mismatch.empty()) {
 				std::cout << "    settled " << std::lround(double(start - pressFrame) / sampleRate * 1000)
 						  << " ms of output after the key; " << describeSound(*last, tones) << "\n";
