@@ -300,9 +300,10 @@ std::string waitForScreen(const std::function<std::string(const Screenshot&)>& d
 	return mismatch;
 }
 
-// Clean, the partials leave 1.5 % at most to the coding's noise; an old note held at a fifth of the new
-// one's volume would take 6 %.
-constexpr double harmonicShareFloor = 0.97;
+// Steady, the partials leave 1.5 % at most to the coding's noise, a little more where the
+// playback turns round in the recording's fading end; an old note held at a fifth of the new
+// one's volume takes 6 %.
+constexpr double harmonicShareFloor = 0.95;
 // What is wrong with a segment for the expected notes; empty when it sounds as it should.
 std::string soundMismatch(const SoundSegment& segment, const std::vector<Tone>& tones) {
 	std::ostringstream out;
@@ -377,7 +378,7 @@ std::string waitForSound(const DiskRecording& recording, long pressFrame, const 
 			last.emplace(recording.mono(start + analysisFrames, analysisFrames));
 			mismatch = soundMismatch(*last, tones);
 			// A level that still climbs in steps, frame by frame, is a fade not yet over.
-			if (mismatch.empty() && std::abs(last->rms() - first.rms()) > 0.05 * first.rms()) {
+			if (mismatch.empty() && std::abs(last->rms() - first.rms()) > 0.03 * first.rms()) {
 				mismatch = "level still changing";
 			}
 			if (mismatch.empty()) {
