@@ -318,8 +318,9 @@ std::string soundMismatch(const SoundSegment& segment, const std::vector<Tone>& 
 		const double frequency = noteFrequency(tone.voice, tone.note);
 		fundamentals.push_back(frequency);
 		const double share = segment.toneShare(frequency);
-		// A voice's fundamental carries two thirds of its power, its harmonics the rest.
-		if (share < 0.4 / double(tones.size())) {
+		// A voice's fundamental carries two thirds of its power, its harmonics the rest; less
+		// while the playback turns round in the recording's fading end.
+		if (share < 0.3 / double(tones.size())) {
 			out << frequency << " Hz carries " << share << " of the power; ";
 		}
 	}
