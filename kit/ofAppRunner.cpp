@@ -8,8 +8,6 @@
 #include "ofSoundPlayer.h"
 #include "ofTrueTypeFont.h"
 
-#include <GLFW/glfw3.h>
-
 #include <cstdlib>
 
 namespace {
@@ -70,7 +68,6 @@ void ofExitCallback() {
 	ofCloseFreeImage();
 	ofTrueTypeShutdown();
 	mainLoop.reset();
-	glfwTerminate();
 }
 
 int ofGetWidth() {

@@ -11,15 +11,6 @@
 namespace {
 const std::string lifecycleApp = std::string(CHOIR_TEST_PROGRAMS) + "/lifecycle_app";
 
-std::vector<std::string> linesOf(const std::string& text) {
-	std::vector<std::string> lines;
-	std::istringstream in(text);
-	for (std::string line; std::getline(in, line);) {
-		lines.push_back(line);
-	}
-	return lines;
-}
-
 // Index of the first line that starts with the prefix, or -1.
 int lineIndex(const std::vector<std::string>& lines, const std::string& prefix) {
 	for (size_t i = 0; i < lines.size(); i++) {
@@ -112,9 +103,10 @@ TEST(Program, EndsWithStatusZeroOnEscapeAndOnSigterm) {
 		SCOPED_TRACE(byEscape ? "escape" : "SIGTERM");
 		XvfbServer server(1920, 1080);
 		RunningProgram program({CHOIR_PROGRAM}, programDirectory);
-		ASSERT_NE(waitForWindowOf(program.processId()), 0u);
-		sleepSeconds(0.5);
+		const unsigned long window = waitForWindowOf(program.processId(), 60);
+		ASSERT_NE(window, 0u);
 		if (byEscape) {
+			xdotool("windowfocus --sync " + std::to_string(window));
 			xdotool("key Escape");
 		} else {
 			program.signal(SIGTERM);

@@ -17,30 +17,10 @@ namespace fs = boost::filesystem;
 namespace {
 const std::string setupProbe = std::string(CHOIR_TEST_PROGRAMS) + "/setup_probe";
 
-// A program folder <top>/bin beside <top>/Resources/data, as the data root expects.
-struct ProgramFolder {
-	TemporaryDirectory top;
-	ProgramFolder() {
-		fs::create_directories(top.path() + "/bin");
-		fs::create_directories(top.path() + "/Resources");
-	}
-	std::string data() const { return top.path() + "/Resources/data"; }
-	std::string bin() const { return top.path() + "/bin"; }
-};
-
 ProgramResult runProbe(const ProgramFolder& folder, int screenWidth = 1920, int screenHeight = 1080) {
 	XvfbServer server(screenWidth, screenHeight);
 	RunningProgram program({setupProbe}, folder.bin(), {"SDL_AUDIODRIVER=dummy"});
 	return program.wait(60);
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-	std::vector<std::string> lines;
-	std::istringstream in(text);
-	for (std::string line; std::getline(in, line);) {
-		lines.push_back(line);
-	}
-	return lines;
 }
 
 // What set-up wrote, without the lines that drawing repeats in every frame.

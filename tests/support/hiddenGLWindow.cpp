@@ -5,10 +5,33 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <dlfcn.h>
+#include <link.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
+// Mesa's driver keeps caches in its static data. Unloaded by glfwTerminate, those lose their
+// last references, and LeakSanitizer reports them as leaks of an unknown module; keeping every
+// loaded *_dri.so resident leaves them reachable.
+void keepGraphicsDriversLoaded() {
+	std::vector<std::string> drivers;
+	dl_iterate_phdr(
+		[](dl_phdr_info* info, size_t, void* found) {
+			const std::string name = info->dlpi_name ? info->dlpi_name : "";
+			const std::string suffix = "_dri.so";
+			if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+				static_cast<std::vector<std::string>*>(found)->push_back(name);
+			}
+			return 0;
+		},
+		&drivers);
+	for (const std::string& driver : drivers) {
+		dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+	}
+}
+
 std::string glfwFailure(const std::string& what) {
 	const char* description = nullptr;
 	glfwGetError(&description);
@@ -37,6 +60,7 @@ HiddenGLWindow::HiddenGLWindow(int width, int height) {
 		glfwTerminate();
 		throw std::runtime_error("glewInit failed");
 	}
+	keepGraphicsDriversLoaded();
 	glfwGetFramebufferSize(window, &frameWidth, &frameHeight);
 	ofGetGLRenderer().setupGraphicDefaults();
 }

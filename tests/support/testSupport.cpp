@@ -242,6 +242,15 @@ std::string readFile(const std::string& path) {
 	return content.str();
 }
 
+std::vector<std::string> linesOf(const std::string& text) {
+	std::vector<std::string> lines;
+	std::istringstream in(text);
+	for (std::string line; std::getline(in, line);) {
+		lines.push_back(line);
+	}
+	return lines;
+}
+
 void writeFile(const std::string& path, const std::string& content) {
 	std::ofstream out(path, std::ios::binary);
 	out << content;
@@ -259,6 +268,11 @@ TemporaryDirectory::TemporaryDirectory() {
 TemporaryDirectory::~TemporaryDirectory() {
 	boost::system::error_code ignored;
 	boost::filesystem::remove_all(directory, ignored);
+}
+
+ProgramFolder::ProgramFolder() {
+	boost::filesystem::create_directories(bin());
+	boost::filesystem::create_directories(top() + "/Resources");
 }
 
 void sleepSeconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }

@@ -66,6 +66,7 @@ private:
 std::string runCommand(const std::string& commandLine, int* status = nullptr);
 
 std::string readFile(const std::string& path);
+std::vector<std::string> linesOf(const std::string& text);
 void writeFile(const std::string& path, const std::string& content);
 // A new empty directory under the system's temporary folder, removed with all its content
 // when the object goes.
@@ -77,6 +78,19 @@ public:
 
 private:
 	std::string directory;
+};
+
+// A program folder <top>/bin beside <top>/Resources/data, as the data root "../Resources/data/"
+// expects of a program run in <top>/bin; data() itself is left to the test to make.
+class ProgramFolder {
+public:
+	ProgramFolder();
+	const std::string& top() const { return directory.path(); }
+	std::string bin() const { return top() + "/bin"; }
+	std::string data() const { return top() + "/Resources/data"; }
+
+private:
+	TemporaryDirectory directory;
 };
 
 void sleepSeconds(double seconds);

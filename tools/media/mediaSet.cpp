@@ -98,7 +98,7 @@ void writeMediaSet(const std::string& dir, const MediaSetOptions& options, const
 			const Colour colour = look.photoColour(voice, photo);
 			// Above the rows of note labels that the player draws from y 352 down.
 			const ImageText label{mediaVoiceName(voice) + "\n" + std::to_string(photo), options.fontSource,
-				readableTextColour(colour), 150, 0.16};
+				readableTextColour(colour), 120, 0.17};
 			writeFlatImage(pathOf(photoName(voice, photo)), columnWidth, canvasHeight, colour, ImageFormat::jpeg,
 				look.withTexts ? &label : nullptr);
 		}

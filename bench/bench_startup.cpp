@@ -1,0 +1,500 @@
+// Start-up of the player, from the moment its process is spawned until its first frame is on
+// the screen, against a bare program that only decodes the same 74 media files with the same
+// libraries and exits (bare_decoder). Both run in turn, alternating, on a private 1920x1080
+// Xvfb with SDL's dummy audio driver; the figures are medians. The first frame counts as shown
+// when the screen, sampled from outside through the X server, holds the start panel's pixels.
+// Peak memory is each child's maximum resident set (wait4), set against the decoded 16-bit PCM
+// plus twice the decoded pixel bytes: every image is held as pixels and as a texture, and
+// llvmpipe keeps textures in main memory. The whole is repeated with 60-second recordings
+// written by make_media into a folder of their own.
+//
+//   build-bench/bin/bench_startup [--runs N] [--long-seconds S] [--long-runs N]
+//
+// Prints the figures as Markdown tables; --long-seconds 0 leaves the long recordings out.
+
+#include "mediaSet.h"
+#include "ofImage.h"
+#include "ofPixels.h"
+#include "sound/soundDecoder.h"
+#include "testSupport.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <sys/select.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+constexpr int screenWidth = 1920;
+constexpr int screenHeight = 1080;
+constexpr double deadlineSeconds = 600;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+std::string directoryOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+// A child process started as cheaply as the system allows (no copy of this process's memory),
+// its output sent to a file, reaped with its resource usage.
+class Child {
+public:
+	Child(const std::vector<std::string>& argv, const std::string& workingDirectory, const std::string& outputPath) {
+		posix_spawn_file_actions_t actions;
+		posix_spawn_file_actions_init(&actions);
+		posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+		posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		posix_spawn_file_actions_adddup2(&actions, 1, 2);
+		posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+		std::vector<char*> arguments;
+		for (const std::string& argument : argv) {
+			arguments.push_back(const_cast<char*>(argument.c_str()));
+		}
+		arguments.push_back(nullptr);
+		const int failed = posix_spawn(&pid, arguments[0], &actions, nullptr, arguments.data(), environ);
+		posix_spawn_file_actions_destroy(&actions);
+		if (failed) {
+			throw std::runtime_error("could not start " + argv[0]);
+		}
+	}
+	~Child() {
+		if (pid > 0) {
+			kill(pid, SIGKILL);
+			waitpid(pid, nullptr, 0);
+		}
+	}
+	Child(const Child&) = delete;
+	Child& operator=(const Child&) = delete;
+
+	bool exited() {
+		int status = 0;
+		rusage usage{};
+		if (pid > 0 && wait4(pid, &status, WNOHANG, &usage) == pid) {
+			finish(status, usage);
+		}
+		return pid <= 0;
+	}
+	void waitForExit() {
+		int status = 0;
+		rusage usage{};
+		if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+			finish(status, usage);
+		}
+	}
+	void terminate() {
+		if (pid > 0) {
+			kill(pid, SIGTERM);
+		}
+	}
+	pid_t id() const { return pid; }
+	int exitStatus = -1;         // -1 when killed by a signal
+	long peakKilobytes = 0;
+	double cpuSeconds = 0;       // user and system, every thread, over the whole life
+
+private:
+	void finish(int status, const rusage& usage) {
+		exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+		peakKilobytes = usage.ru_maxrss;
+		auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) * 1e-6; };
+		cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+		pid = -1;
+	}
+	pid_t pid = -1;
+};
+
+// Screen points where the start panel is flat, and the colour it has there.
+struct PanelSample {
+	int x, y;
+	unsigned char r, g, b;
+};
+
+std::vector<PanelSample> flatPanelSamples(const std::string& panelPath) {
+	ofPixels panel;
+	if (!ofLoadImage(panel, panelPath) || panel.getWidth() != screenWidth || panel.getHeight() != screenHeight) {
+		throw std::runtime_error("the start panel " + panelPath + " is not a " + std::to_string(screenWidth) + "x" +
+			std::to_string(screenHeight) + " image");
+	}
+	const int channels = panel.getNumChannels();
+	auto at = [&](int x, int y, int channel) { return int(panel.getData()[(size_t(y) * screenWidth + x) * channels + channel]); };
+	auto flatAround = [&](int x, int y) {
+		for (int dy = -3; dy <= 3; dy++) {
+			for (int dx = -3; dx <= 3; dx++) {
+				for (int channel = 0; channel < channels; channel++) {
+					if (std::abs(at(x + dx, y + dy, channel) - at(x, y, channel)) > 2) {
+						return false;
+					}
+				}
+			}
+		}
+		return true;
+	};
+	std::vector<PanelSample> samples;
+	const int grid = 5;
+	for (int row = 0; row < grid; row++) {
+		for (int column = 0; column < grid; column++) {
+			const int x = (2 * column + 1) * screenWidth / (2 * grid);
+			const int y = (2 * row + 1) * screenHeight / (2 * grid);
+			if (flatAround(x, y)) {
+				samples.push_back({x, y, (unsigned char)at(x, y, 0), (unsigned char)at(x, y, channels > 1 ? 1 : 0),
+					(unsigned char)at(x, y, channels > 1 ? 2 : 0)});
+			}
+		}
+	}
+	if (samples.size() < 8) {
+		throw std::runtime_error("the start panel has too few flat places to recognise it on the screen");
+	}
+	return samples;
+}
+
+// Watches the private X server's screen: top-level windows being mapped, and its pixels.
+class ScreenWatch {
+public:
+	ScreenWatch() : display(XOpenDisplay(nullptr)) {
+		if (!display) {
+			throw std::runtime_error("cannot open the X display");
+		}
+		root = DefaultRootWindow(display);
+		XSelectInput(display, root, SubstructureNotifyMask);
+	}
+	~ScreenWatch() { XCloseDisplay(display); }
+
+	// Forgets the events of earlier runs.
+	void reset() { XSync(display, True); }
+
+	// Until a window is mapped; false when the child ends first or at the deadline.
+	bool waitForMappedWindow(Child& child, Clock::time_point start) {
+		while (secondsSince(start) < deadlineSeconds && !child.exited()) {
+			while (XPending(display)) {
+				XEvent event;
+				XNextEvent(display, &event);
+				if (event.type == MapNotify) {
+					return true;
+				}
+			}
+			fd_set readable;
+			FD_ZERO(&readable);
+			FD_SET(ConnectionNumber(display), &readable);
+			timeval wait{0, 50000};
+			select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &wait);
+		}
+		return false;
+	}
+
+	// Until every sample shows its colour; false when the child ends first or at the deadline.
+	bool waitForPanel(const std::vector<PanelSample>& samples, Child& child, Clock::time_point start) {
+		while (secondsSince(start) < deadlineSeconds && !child.exited()) {
+			if (std::all_of(samples.begin(), samples.end(), [&](const PanelSample& sample) { return shows(sample); })) {
+				return true;
+			}
+			usleep(1000);
+		}
+		return false;
+	}
+
+private:
+	bool shows(const PanelSample& sample) {
+		XImage* image = XGetImage(display, root, sample.x, sample.y, 1, 1, AllPlanes, ZPixmap);
+		if (!image) {
+			return false;
+		}
+		const unsigned long pixel = XGetPixel(image, 0, 0);
+		auto channel = [pixel](unsigned long mask) {
+			int shift = 0;
+			while (mask && !(mask & 1)) {
+				mask >>= 1;
+				shift++;
+			}
+			return int((pixel >> shift) & mask);
+		};
+		const int tolerance = 8;
+		const bool matches = std::abs(channel(image->red_mask) - sample.r) <= tolerance &&
+			std::abs(channel(image->green_mask) - sample.g) <= tolerance &&
+			std::abs(channel(image->blue_mask) - sample.b) <= tolerance;
+		XDestroyImage(image);
+		return matches;
+	}
+
+	Display* display;
+	Window root;
+};
+
+struct RunFigures {
+	double mappedSeconds = 0;  // the player only
+	double shownSeconds = 0;   // the player's first frame; the bare decoder's exit
+	double cpuSeconds = 0;
+	long peakKilobytes = 0;
+};
+
+double median(std::vector<double> values) {
+	std::sort(values.begin(), values.end());
+	const size_t middle = values.size() / 2;
+	return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct Series {
+	std::vector<RunFigures> runs;
+	template <class Field>
+	std::vector<double> values(Field field) const {
+		std::vector<double> out;
+		for (const RunFigures& run : runs) {
+			out.push_back(double(run.*field));
+		}
+		return out;
+	}
+	double medianOf(double RunFigures::*field) const { return median(values(field)); }
+	double medianPeakMegabytes() const { return median(values(&RunFigures::peakKilobytes)) / 1024; }
+};
+
+// One media folder's figures, and its paths.
+struct MediaCase {
+	std::string label;        // "4 s recordings"
+	std::string dataFolder;   // the Resources/data folder
+	std::string workingDirectory; // its sibling bin folder: the player reads ../Resources/data
+	Series player;
+	Series bare;
+	double pcmBytes = 0;
+	double pixelBytes = 0;
+};
+
+class StartupBench {
+public:
+	StartupBench(const std::string& program, const std::string& bareDecoder, const std::string& scratch)
+		: program(program), bareDecoder(bareDecoder), outputPath(scratch + "/output.txt") {}
+
+	void measure(MediaCase& media, int runs) {
+		const auto samples = flatPanelSamples(media.dataFolder + "/" + startPanelName);
+		for (int run = 0; run < runs; run++) {
+			// Alternating which goes first, so that neither always finds the caches warmer.
+			if (run % 2 == 0) {
+				media.player.runs.push_back(runPlayer(media, samples));
+				media.bare.runs.push_back(runBare(media));
+			} else {
+				media.bare.runs.push_back(runBare(media));
+				media.player.runs.push_back(runPlayer(media, samples));
+			}
+		}
+	}
+
+private:
+	RunFigures runPlayer(const MediaCase& media, const std::vector<PanelSample>& samples) {
+		watch.reset();
+		RunFigures figures;
+		const Clock::time_point start = Clock::now();
+		Child child({program}, media.workingDirectory, outputPath);
+		if (!watch.waitForMappedWindow(child, start)) {
+			fail("the player showed no window", child);
+		}
+		figures.mappedSeconds = secondsSince(start);
+		if (!watch.waitForPanel(samples, child, start)) {
+			fail("the player's first frame never showed the start panel", child);
+		}
+		figures.shownSeconds = secondsSince(start);
+		child.terminate();
+		child.waitForExit();
+		if (child.exitStatus != 0) {
+			fail("the player ended with status " + std::to_string(child.exitStatus), child);
+		}
+		noteOutput("choir");
+		figures.cpuSeconds = child.cpuSeconds;
+		figures.peakKilobytes = child.peakKilobytes;
+		return figures;
+	}
+
+	RunFigures runBare(const MediaCase& media) {
+		RunFigures figures;
+		const Clock::time_point start = Clock::now();
+		Child child({bareDecoder, media.dataFolder}, media.workingDirectory, outputPath);
+		child.waitForExit();
+		figures.shownSeconds = secondsSince(start);
+		if (child.exitStatus != 0) {
+			fail("bare_decoder ended with status " + std::to_string(child.exitStatus), child);
+		}
+		figures.cpuSeconds = child.cpuSeconds;
+		figures.peakKilobytes = child.peakKilobytes;
+		return figures;
+	}
+
+	void fail(const std::string& what, Child& child) {
+		child.terminate();
+		child.waitForExit();
+		throw std::runtime_error(what + "; its output: " + readFile(outputPath));
+	}
+
+	// A run that writes to the console is not the quiet start-up being measured: say so once.
+	void noteOutput(const std::string& who) {
+		const std::string output = readFile(outputPath);
+		if (!output.empty() && !outputNoted) {
+			std::fprintf(stderr, "bench_startup: %s wrote: %s\n", who.c_str(), output.c_str());
+			outputNoted = true;
+		}
+	}
+
+	std::string program;
+	std::string bareDecoder;
+	std::string outputPath;
+	ScreenWatch watch;
+	bool outputNoted = false;
+};
+
+// What the player must hold at the least: the recordings as 16-bit PCM and the images' pixels.
+void countDecodedBytes(MediaCase& media) {
+	const std::string folder = media.dataFolder + "/";
+	for (int voice = 0; voice < mediaVoiceCount; voice++) {
+		for (int note = 0; note < mediaNotesPerVoice; note++) {
+			const auto sound = ofDecodeSound(folder + recordingName(voice, note));
+			media.pcmBytes += sound ? double(sound->samples.size() * sizeof(int16_t)) : 0;
+		}
+	}
+	std::vector<std::string> images = {startPanelName};
+	for (int voice = 0; voice < mediaVoiceCount; voice++) {
+		images.push_back(frameName(voice));
+		for (int photo = 0; photo < mediaPhotosPerVoice; photo++) {
+			images.push_back(photoName(voice, photo));
+		}
+	}
+	for (const std::string& name : images) {
+		ofPixels pixels;
+		ofLoadImage(pixels, folder + name);
+		media.pixelBytes += double(pixels.size());
+	}
+}
+
+double milliseconds(double seconds) { return seconds * 1000; }
+double megabytes(double bytes) { return bytes / (1024 * 1024); }
+
+void printCase(const MediaCase& media, int runs) {
+	auto row = [](const char* what, const Series& series, double RunFigures::*field) {
+		const auto values = series.values(field);
+		std::printf("| %s | %.0f ms | %.0f ms | %.0f ms |\n", what, milliseconds(median(values)),
+			milliseconds(*std::min_element(values.begin(), values.end())),
+			milliseconds(*std::max_element(values.begin(), values.end())));
+	};
+	const double ratio = media.player.medianOf(&RunFigures::shownSeconds) / media.bare.medianOf(&RunFigures::shownSeconds);
+	std::printf("\n### %s (%d runs each, alternating)\n\n", media.label.c_str(), runs);
+	std::printf("| start-up | median | min | max |\n|---|---:|---:|---:|\n");
+	row("choir: window mapped", media.player, &RunFigures::mappedSeconds);
+	row("choir: first frame shown", media.player, &RunFigures::shownSeconds);
+	row("bare decoder: 74 files decoded, exited", media.bare, &RunFigures::shownSeconds);
+	std::printf("| **start-up ratio choir / bare decoder, %s** | **%.2f** | goal at most 1.3 | %s |\n",
+		media.label.c_str(), ratio, ratio <= 1.3 ? "met" : "**not met**");
+	// Processor time is steadier than elapsed time on a busy machine, and tells waiting from working.
+	row("choir: processor time, until terminated after the first frame", media.player, &RunFigures::cpuSeconds);
+	row("bare decoder: processor time", media.bare, &RunFigures::cpuSeconds);
+	std::printf("| processor time ratio choir / bare decoder, %s | %.2f | | |\n", media.label.c_str(),
+		media.player.medianOf(&RunFigures::cpuSeconds) / media.bare.medianOf(&RunFigures::cpuSeconds));
+
+	const double reference = media.pcmBytes + 2 * media.pixelBytes;
+	const double playerPeak = media.player.medianPeakMegabytes();
+	std::printf("\n| peak memory (maximum resident set, median) | MiB |\n|---|---:|\n");
+	std::printf("| choir | %.1f |\n", playerPeak);
+	std::printf("| bare decoder | %.1f |\n", media.bare.medianPeakMegabytes());
+	std::printf("| reference: 16-bit PCM %.1f + 2 x pixels %.1f | %.1f |\n", megabytes(media.pcmBytes),
+		megabytes(media.pixelBytes), megabytes(reference));
+	std::printf("| **memory ratio choir / reference, %s** | **%.2f** |\n", media.label.c_str(), playerPeak / megabytes(reference));
+}
+
+void printGrowth(const MediaCase& shorter, const MediaCase& longer) {
+	auto row = [&](const char* what, const Series& a, const Series& b) {
+		const double before = a.medianOf(&RunFigures::shownSeconds);
+		const double after = b.medianOf(&RunFigures::shownSeconds);
+		std::printf("| %s | %.0f ms | %.0f ms | +%.0f ms | x%.2f |\n", what, milliseconds(before), milliseconds(after),
+			milliseconds(after - before), after / before);
+	};
+	std::printf("\n### Growth from %s to %s\n\n", shorter.label.c_str(), longer.label.c_str());
+	std::printf("| start-up (median) | %s | %s | growth | factor |\n|---|---:|---:|---:|---:|\n", shorter.label.c_str(),
+		longer.label.c_str());
+	row("choir: first frame shown", shorter.player, longer.player);
+	row("bare decoder", shorter.bare, longer.bare);
+	std::printf("| decoded 16-bit PCM | %.1f MiB | %.1f MiB | +%.1f MiB | x%.2f |\n", megabytes(shorter.pcmBytes),
+		megabytes(longer.pcmBytes), megabytes(longer.pcmBytes - shorter.pcmBytes), longer.pcmBytes / shorter.pcmBytes);
+}
+
+int usage() {
+	std::fprintf(stderr, "usage: bench_startup [--runs N] [--long-seconds S] [--long-runs N]\n");
+	return 2;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+	int runs = 10;
+	int longRuns = 10;
+	double longSeconds = 60;
+	for (int i = 1; i < argc; i += 2) {
+		if (i + 1 >= argc) {
+			return usage();
+		}
+		const std::string argument = argv[i];
+		const std::string value = argv[i + 1];
+		if (argument == "--runs") {
+			runs = std::atoi(value.c_str());
+		} else if (argument == "--long-runs") {
+			longRuns = std::atoi(value.c_str());
+		} else if (argument == "--long-seconds") {
+			longSeconds = std::atof(value.c_str());
+		} else {
+			return usage();
+		}
+	}
+	if (runs < 1 || longRuns < 1 || longSeconds < 0) {
+		return usage();
+	}
+
+	try {
+		const std::string binFolder = directoryOf(CHOIR_PROGRAM);
+		setenv("SDL_AUDIODRIVER", "dummy", 1);
+		XvfbServer server(screenWidth, screenHeight);
+		TemporaryDirectory scratch;
+		StartupBench bench(CHOIR_PROGRAM, binFolder + "/bare_decoder", scratch.path());
+
+		std::vector<MediaCase> cases;
+		cases.push_back({"4 s recordings", CHOIR_DEMO_DATA, binFolder, {}, {}, 0, 0});
+		if (longSeconds > 0) {
+			// The player reads ../Resources/data from where it starts: give it such a pair of folders.
+			const std::string root = scratch.path() + "/long";
+			const std::string data = root + "/Resources/data";
+			int status = 0;
+			runCommand("mkdir -p '" + root + "/bin' '" + data + "' && '" + binFolder + "/make_media' --out '" + data +
+					"' --font '" + CHOIR_FONT_SOURCE + "' --seconds " + std::to_string(longSeconds),
+				&status);
+			if (status != 0) {
+				throw std::runtime_error("make_media could not write the long recordings");
+			}
+			char label[64];
+			std::snprintf(label, sizeof label, "%g s recordings", longSeconds);
+			cases.push_back({label, data, root + "/bin", {}, {}, 0, 0});
+		}
+
+		std::printf("Start-up to the first frame shown, on a %dx%d Xvfb with SDL_AUDIODRIVER=dummy: the player "
+					"(choir) against bare_decoder, which decodes the same 74 files with the same libraries "
+					"and exits.\n",
+			screenWidth, screenHeight);
+		for (size_t index = 0; index < cases.size(); index++) {
+			MediaCase& media = cases[index];
+			bench.measure(media, index == 0 ? runs : longRuns);
+			countDecodedBytes(media);
+			printCase(media, index == 0 ? runs : longRuns);
+			std::fflush(stdout);
+		}
+		if (cases.size() > 1) {
+			printGrowth(cases[0], cases[1]);
+		}
+	} catch (const std::exception& error) {
+		std::fprintf(stderr, "bench_startup: %s\n", error.what());
+		return 1;
+	}
+	return 0;
+}

@@ -1,0 +1,468 @@
+// The player soaked: a seeded random stream of its nine keys (taps, bursts between frames,
+// held note keys that auto-repeat) for some minutes under an X server of its own, with SDL's
+// disk driver recording what it plays. Every minute the picture must agree with the keys
+// and the resident memory must not have grown since the first minute; at the end Escape must
+// exit with status 0 and the recording must hold no missed or repeated buffer.
+//   soak [--minutes N] [--seed S]
+// The last line gives the figures; the exit status is 0 when every check held.
+
+#include "mediaSet.h"
+#include "playerFolder.h"
+#include "processStatus.h"
+#include "screenshot.h"
+#include "testSupport.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+const char* const nextNoteKeys = "qwe";
+const char* const previousNoteKeys = "asd";
+const char* const voiceToggleKeys = "jkl";
+const int noteRowY[mediaNotesPerVoice] = {972, 816, 683, 575, 487, 422, 372};
+const int markerX[mediaVoiceCount] = {0, 636, 1276};
+const Colour markerRed = {0xCD, 0x17, 0x19};
+const int colourTolerance = 12;
+
+// The disk driver writes what the callback made: 44 100 frames a second of two 32-bit floats,
+// in buffers of 1024 frames.
+const double bytesPerSecond = 44100.0 * 8;
+const size_t bufferBytes = 1024 * 8;
+// Exact zeros in the mix while a voice sounds: the recordings' own content never holds a run
+// this long, so such a run is output that the mixer did not produce.
+const size_t gapFrames = 256;
+// A voice switched on sounds for certain once its recording has started and left its attack.
+const double soundingAfter = 0.3;
+
+struct Figures {
+	int presses = 0;
+	int holds = 0;
+	int bursts = 0;
+	int checks = 0;
+	int failedChecks = 0;
+	std::vector<long> rssKilobytes; // one a minute
+	uint64_t audioBytes = 0;
+	double expectedAudioBytes = 0;
+	double steadyRate = 0;
+	int gaps = 0;
+	int repeats = 0;
+	int exitStatus = -1;
+};
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+uint64_t fileSize(const std::string& path) {
+	struct stat info {};
+	return stat(path.c_str(), &info) == 0 ? uint64_t(info.st_size) : 0;
+}
+
+// Which voices the keys have switched on, and when: what the recording is checked against.
+class VoiceModel {
+public:
+	void toggle(int voice, double time) {
+		on[voice] = !on[voice];
+		if (on[voice]) {
+			intervals.push_back({voice, time, 1e300});
+		} else {
+			for (auto& interval : intervals) {
+				if (interval.voice == voice && interval.end > 1e299) {
+					interval.end = time;
+				}
+			}
+		}
+	}
+	bool isOn(int voice) const { return on[voice]; }
+	// After a press that went astray the state is taken from the screen, and the time since
+	// the last check, when the state was not known, is left out of the recording's check.
+	void correct(int voice, bool seenOn, double lastCheck, double time) {
+		if (seenOn != on[voice]) {
+			toggle(voice, time);
+			unknown.push_back({voice, lastCheck, time});
+		}
+	}
+	// Some voice was on from well before the time until it.
+	bool surelySounding(double time) const {
+		for (const auto& interval : unknown) {
+			if (interval.start <= time && time <= interval.end) {
+				return false;
+			}
+		}
+		for (const auto& interval : intervals) {
+			if (interval.start + soundingAfter <= time && time <= interval.end) {
+				return true;
+			}
+		}
+		return false;
+	}
+
+private:
+	struct Interval {
+		int voice;
+		double start, end;
+	};
+	bool on[mediaVoiceCount] = {false, false, false};
+	std::vector<Interval> intervals;
+	std::vector<Interval> unknown;
+};
+
+// The file's length at moments of the run, to place a byte of the recording in time.
+class AudioTimeline {
+public:
+	void add(double time, uint64_t bytes) {
+		if (bytes > 0) {
+			samples.push_back({time, double(bytes)});
+		}
+	}
+	double timeOf(double offset) const {
+		if (samples.size() < 2) {
+			return 0;
+		}
+		size_t next = 1;
+		while (next + 1 < samples.size() && samples[next].bytes < offset) {
+			++next;
+		}
+		const Sample& a = samples[next - 1];
+		const Sample& b = samples[next];
+		return a.time + (offset - a.bytes) * (b.time - a.time) / std::max(b.bytes - a.bytes, 1.0);
+	}
+	double steadyRate() const {
+		if (samples.size() < 2) {
+			return 0;
+		}
+		return (samples.back().bytes - samples.front().bytes) / (samples.back().time - samples.front().time) / 8;
+	}
+
+private:
+	struct Sample {
+		double time, bytes;
+	};
+	std::vector<Sample> samples;
+};
+
+// A second of keys as one xdotool command line, and the moments (seconds into it, as planned)
+// at which it toggles voices.
+struct KeyChunk {
+	std::string arguments;
+	std::vector<std::pair<double, int>> toggles;
+	double plannedSeconds = 0;
+};
+
+// Presses of one key must stay apart: the window library drops a press that bears the same
+// server time as the one before of that key, taking it for an input method's duplicate, and a
+// busy server stamps presses that arrive together alike. Only the toggle keys matter: the
+// voices' on/off state must stay known.
+const double toggleSpacing = 0.15;
+
+class KeyStream {
+public:
+	explicit KeyStream(unsigned seed) : random(seed) {}
+
+	KeyChunk next(Figures& figures) {
+		KeyChunk chunk;
+		std::ostringstream line;
+		while (chunk.plannedSeconds < 1.0) {
+			std::string keys = readyKeys(chunk);
+			std::shuffle(keys.begin(), keys.end(), random);
+			const double kind = uniform(0, 1);
+			if (kind < 0.8) {
+				line << " key --delay 0 " << keys[0];
+				press(chunk, keys[0]);
+				figures.presses++;
+				pause(line, chunk, uniform(0.02, 0.04));
+			} else if (kind < 0.95) {
+				// Several different keys struck at once reach the program between two frames.
+				const size_t count = size_t(uniform(2, 6));
+				line << " key --delay 0";
+				for (size_t i = 0; i < count; ++i) {
+					line << " " << keys[i];
+					press(chunk, keys[i]);
+				}
+				figures.presses += int(count);
+				figures.bursts++;
+				pause(line, chunk, 0.02 * double(count) + uniform(0, 0.02));
+			} else {
+				// Held past the server's auto-repeat delay. Only note keys are held, since a held
+				// toggle key would repeat an unknown number of times.
+				const char key = noteKeys[size_t(uniform(0, double(noteKeys.size())))];
+				line << " keydown " << key;
+				pause(line, chunk, uniform(0.7, 1.5));
+				line << " keyup " << key;
+				figures.presses++;
+				figures.holds++;
+			}
+		}
+		plannedClock += chunk.plannedSeconds;
+		chunk.arguments = line.str();
+		return chunk;
+	}
+
+	int voice() { return int(uniform(0, mediaVoiceCount)); }
+
+private:
+	double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); }
+	// Every note key, and the toggle keys not pressed within the spacing.
+	std::string readyKeys(const KeyChunk& chunk) const {
+		std::string keys = noteKeys;
+		for (int voice = 0; voice < mediaVoiceCount; ++voice) {
+			if (plannedClock + chunk.plannedSeconds - lastToggle[voice] >= toggleSpacing) {
+				keys += voiceToggleKeys[voice];
+			}
+		}
+		return keys;
+	}
+	void press(KeyChunk& chunk, char key) {
+		const char* toggle = std::char_traits<char>::find(voiceToggleKeys, 3, key);
+		if (toggle) {
+			const int voice = int(toggle - voiceToggleKeys);
+			chunk.toggles.push_back({chunk.plannedSeconds, voice});
+			lastToggle[voice] = plannedClock + chunk.plannedSeconds;
+		}
+	}
+	static void pause(std::ostringstream& line, KeyChunk& chunk, double seconds) {
+		line << " sleep " << seconds;
+		chunk.plannedSeconds += seconds;
+	}
+
+	const std::string noteKeys = std::string(nextNoteKeys) + previousNoteKeys;
+	double plannedClock = 0;
+	double lastToggle[mediaVoiceCount] = {-1, -1, -1};
+	std::mt19937 random;
+};
+
+// The photograph that a column shows, told by its fixture colour; -1 when none matches.
+int photoShown(const Screenshot& shot, int voice) {
+	const Colour seen = shot.at(640 * voice + 400, 250);
+	for (int photo = 0; photo < mediaPhotosPerVoice; ++photo) {
+		if (closeTo(seen, fixturePhotoColour(voice, photo), colourTolerance)) {
+			return photo;
+		}
+	}
+	return -1;
+}
+
+// The column agrees with the voice's state: a silent voice shows photograph 0 or 8, a sounding
+// one a note's photograph with the marker at that note's row.
+bool columnAgrees(const Screenshot& shot, int voice, bool on, std::string& why) {
+	std::ostringstream reason;
+	if (shot.width < 1920 || shot.height < 1080) {
+		why = "the screen could not be read";
+		return false;
+	}
+	const int photo = photoShown(shot, voice);
+	if (photo < 0) {
+		reason << "voice " << voice << " shows no photograph of its own";
+	} else if ((photo % 8 != 0) != on) {
+		reason << "voice " << voice << " shows photograph " << photo << " while " << (on ? "on" : "off");
+	} else if (on) {
+		const int row = noteRowY[photo % 8 - 1];
+		if (!closeTo(shot.at(markerX[voice] + 33, row - 16), markerRed, colourTolerance)) {
+			reason << "voice " << voice << " shows photograph " << photo << " without the marker at row " << row;
+		}
+	}
+	why = reason.str();
+	return why.empty();
+}
+
+// The screen, read again a few times when the server does not answer at once.
+Screenshot readScreen() {
+	Screenshot shot = takeScreenshot();
+	for (int retry = 0; retry < 5 && shot.width == 0; ++retry) {
+		std::cout << "soak: the screen could not be read; again" << std::endl;
+		sleepSeconds(1);
+		shot = takeScreenshot();
+	}
+	return shot;
+}
+
+// The minute's check: the picture agrees with the keys, and one more toggle changes it as it
+// should. Returns the time of the check.
+double checkPicture(KeyStream& stream, VoiceModel& model, double lastCheck, Clock::time_point start, Figures& figures) {
+	auto fail = [&](const std::string& why) {
+		figures.failedChecks++;
+		std::cout << "soak: picture check failed: " << why << std::endl;
+	};
+	figures.checks++;
+	sleepSeconds(0.3);
+	const double now = secondsSince(start);
+	const Screenshot before = readScreen();
+	std::string why;
+	for (int voice = 0; voice < mediaVoiceCount; ++voice) {
+		if (!columnAgrees(before, voice, model.isOn(voice), why)) {
+			fail(why);
+			const int photo = before.width > 0 ? photoShown(before, voice) : -1;
+			if (photo < 0) {
+				return now;
+			}
+			model.correct(voice, photo % 8 != 0, lastCheck, now);
+		}
+	}
+	const int voice = stream.voice();
+	xdotool(std::string("key ") + voiceToggleKeys[voice]);
+	model.toggle(voice, secondsSince(start));
+	figures.presses++;
+	sleepSeconds(0.3);
+	const Screenshot after = readScreen();
+	if (after == before) {
+		fail("the picture did not change after a toggle of voice " + std::to_string(voice));
+	} else if (!columnAgrees(after, voice, model.isOn(voice), why)) {
+		fail(why + " after its toggle");
+	}
+	return now;
+}
+
+// Reads the recording buffer by buffer: runs of exact zeros while a voice surely sounds, and
+// buffers that repeat the one before.
+void checkRecording(const std::string& path, const AudioTimeline& timeline, const VoiceModel& model, Figures& figures) {
+	std::ifstream in(path, std::ios::binary);
+	std::vector<float> buffer(bufferBytes / sizeof(float));
+	std::vector<float> previous;
+	uint64_t offset = 0;
+	size_t zeroRun = 0;
+	bool runSounding = false;
+	while (in.read(reinterpret_cast<char*>(buffer.data()), std::streamsize(bufferBytes)) || in.gcount() > 0) {
+		const size_t frames = size_t(in.gcount()) / 8;
+		const bool sounding = model.surelySounding(timeline.timeOf(double(offset)));
+		bool silent = true;
+		for (size_t frame = 0; frame < frames; ++frame) {
+			if (buffer[2 * frame] == 0.0f && buffer[2 * frame + 1] == 0.0f) {
+				if (zeroRun++ == 0) {
+					runSounding = sounding;
+				}
+			} else {
+				silent = false;
+				if (zeroRun >= gapFrames && runSounding && sounding) {
+					if (figures.gaps++ < 5) {
+						std::cout << "soak: gap of " << zeroRun << " frames ending at " << timeline.timeOf(double(offset + 8 * frame))
+							<< " s" << std::endl;
+					}
+				}
+				zeroRun = 0;
+			}
+		}
+		if (!silent && frames * 8 == bufferBytes && buffer == previous) {
+			figures.repeats++;
+		}
+		previous = buffer;
+		offset += uint64_t(in.gcount());
+	}
+	figures.audioBytes = offset;
+}
+
+bool holds(const Figures& figures) {
+	const long baseline = figures.rssKilobytes.empty() ? 0 : figures.rssKilobytes.front();
+	const long tolerance = std::max(8192L, baseline / 50);
+	for (long rss : figures.rssKilobytes) {
+		if (rss < 0 || rss > baseline + tolerance) {
+			return false;
+		}
+	}
+	const double rateRatio = figures.steadyRate / 44100;
+	return figures.failedChecks == 0 && figures.checks > 0 && figures.gaps == 0 && figures.repeats == 0 &&
+		rateRatio > 0.9 && rateRatio < 1.05 && figures.exitStatus == 0;
+}
+
+void printFigures(const Figures& figures, int minutes, unsigned seed, bool passed) {
+	std::ostringstream rss;
+	for (size_t i = 0; i < figures.rssKilobytes.size(); ++i) {
+		rss << (i ? "," : "") << figures.rssKilobytes[i];
+	}
+	const long growth = figures.rssKilobytes.empty() ? 0 :
+		*std::max_element(figures.rssKilobytes.begin(), figures.rssKilobytes.end()) - figures.rssKilobytes.front();
+	char line[1024];
+	std::snprintf(line, sizeof line,
+		"soak %s: minutes %d seed %u presses %d (bursts %d, holds %d) picture checks %d failed %d "
+		"rss_kB per minute %s growth after minute 1 %ld kB; audio %llu bytes, run x 352800 = %.0f (ratio %.4f), "
+		"steady rate %.1f frames/s (%.4f of 44100), gaps %d, repeated buffers %d; exit status %d",
+		passed ? "PASSED" : "FAILED", minutes, seed, figures.presses, figures.bursts, figures.holds, figures.checks,
+		figures.failedChecks, rss.str().c_str(), growth, static_cast<unsigned long long>(figures.audioBytes),
+		figures.expectedAudioBytes, figures.expectedAudioBytes > 0 ? double(figures.audioBytes) / figures.expectedAudioBytes : 0,
+		figures.steadyRate, figures.steadyRate / 44100, figures.gaps, figures.repeats, figures.exitStatus);
+	std::cout << line << std::endl;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+	int minutes = 2;
+	unsigned seed = 1;
+	for (int i = 1; i < argc; i += 2) {
+		const std::string option = argv[i];
+		if (option == "--minutes" && i + 1 < argc) {
+			minutes = std::max(1, std::atoi(argv[i + 1]));
+		} else if (option == "--seed" && i + 1 < argc) {
+			seed = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
+		} else {
+			std::cerr << "usage: soak [--minutes N] [--seed S]\n";
+			return 2;
+		}
+	}
+
+	PlayerFolder folder;
+	MediaSetOptions media;
+	media.fontSource = CHOIR_FONT_SOURCE;
+	// Long enough that ping-pong playback turns well inside the attack and release.
+	media.recordingSeconds = 8;
+	writeFixtureMediaSet(folder.data(), media);
+	const std::string audioPath = folder.top() + "/output.raw";
+
+	XvfbServer server(1920, 1080);
+	Figures figures;
+	const auto start = Clock::now();
+	auto program = folder.start({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audioPath});
+	if (!waitForScreenColour(*program, 960, 540, fixturePanelColour(), 120)) {
+		std::cout << "soak: the start panel never showed\n" << program->errorsSoFar() << std::endl;
+		printFigures(figures, minutes, seed, false);
+		return 1;
+	}
+
+	// The minutes count from the first frame: on a busy machine start-up alone can take one.
+	const double firstFrame = secondsSince(start);
+	double lastCheck = firstFrame;
+	KeyStream stream(seed);
+	VoiceModel model;
+	AudioTimeline timeline;
+	for (int minute = 1; minute <= minutes && !program->hasExited(); ++minute) {
+		const double minuteEnd = firstFrame + 60.0 * minute;
+		while (secondsSince(start) < minuteEnd && !program->hasExited()) {
+			const KeyChunk chunk = stream.next(figures);
+			const double chunkStart = secondsSince(start);
+			xdotool(chunk.arguments);
+			const double scale = (secondsSince(start) - chunkStart) / chunk.plannedSeconds;
+			for (const auto& [at, voice] : chunk.toggles) {
+				model.toggle(voice, chunkStart + at * scale);
+			}
+			timeline.add(secondsSince(start), fileSize(audioPath));
+		}
+		lastCheck = checkPicture(stream, model, lastCheck, start, figures);
+		figures.rssKilobytes.push_back(residentKilobytes(program->processId()));
+		timeline.add(secondsSince(start), fileSize(audioPath));
+		std::cout << "soak: minute " << minute << " rss " << figures.rssKilobytes.back() << " kB, presses "
+			<< figures.presses << ", failed checks " << figures.failedChecks << std::endl;
+	}
+
+	xdotool("key Escape");
+	const ProgramResult result = program->wait(60);
+	figures.exitStatus = result.exitStatus;
+	figures.expectedAudioBytes = secondsSince(start) * bytesPerSecond;
+	figures.steadyRate = timeline.steadyRate();
+	checkRecording(audioPath, timeline, model, figures);
+	if (result.exitStatus != 0) {
+		std::cout << "soak: the player ended with status " << result.exitStatus << ", signal " << result.termSignal
+			<< "\n" << result.err << std::endl;
+	}
+	const bool passed = holds(figures);
+	printFigures(figures, minutes, seed, passed);
+	return passed ? 0 : 1;
+}

@@ -1,0 +1,628 @@
+// The application's picture drawn for real (Mesa under Xvfb) from the fixture media set, whose
+// flat colours tell where each pixel comes from: the photograph of each state, the markers, the
+// labels' alpha, the start panel, the canvas in windows of several sizes, failed loads, and the
+// real program on screen under real key presses.
+
+#include "mediaSet.h"
+#include "testSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace {
+const std::string pictureProbe = std::string(CHOIR_TEST_PROGRAMS) + "/picture_probe";
+
+const int canvasWidth = 1920;
+const int canvasHeight = 1080;
+const int columnWidth = 640;
+const int noteRows[7] = {972, 816, 683, 575, 487, 422, 372};
+const int markerLeft[3] = {0, 636, 1276};
+const int markerWidth = 66;
+const int markerHalf = 20;
+const Colour markerRed{205, 23, 25};
+const Colour black{0, 0, 0};
+const Colour white{255, 255, 255};
+// JPEG's rounding of the flat photographs and panel.
+const int jpegTolerance = 6;
+
+struct Picture {
+	int width = 0;
+	int height = 0;
+	std::string rgb;
+	Colour at(int x, int y) const {
+		const size_t i = (size_t(y) * width + x) * 3;
+		return {uint8_t(rgb[i]), uint8_t(rgb[i + 1]), uint8_t(rgb[i + 2])};
+	}
+};
+
+// A binary PPM as the probe writes it, or an empty picture.
+Picture parsePpm(const std::string& bytes) {
+	std::istringstream in(bytes);
+	std::string magic;
+	int width = 0, height = 0, maximum = 0;
+	in >> magic >> width >> height >> maximum;
+	in.get();
+	Picture picture;
+	if (!in || magic != "P6" || maximum != 255) {
+		return picture;
+	}
+	const size_t size = size_t(width) * height * 3;
+	const size_t start = size_t(in.tellg());
+	if (bytes.size() < start + size) {
+		return picture;
+	}
+	picture.width = width;
+	picture.height = height;
+	picture.rgb = bytes.substr(start, size);
+	return picture;
+}
+
+std::string describe(Colour c) {
+	return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+bool near(Colour a, Colour b, int tolerance) {
+	return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+testing::AssertionResult pixelIs(const Picture& picture, int x, int y, Colour expected, int tolerance = jpegTolerance) {
+	if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) {
+		return testing::AssertionFailure() << "pixel " << x << "," << y << " lies outside the " << picture.width << "x"
+										   << picture.height << " picture";
+	}
+	const Colour c = picture.at(x, y);
+	if (near(c, expected, tolerance)) {
+		return testing::AssertionSuccess();
+	}
+	return testing::AssertionFailure() << "pixel " << x << "," << y << " is " << describe(c) << ", expected "
+									   << describe(expected);
+}
+
+struct VoiceState {
+	bool on;
+	int note;
+	bool alt;
+};
+
+int photoNumber(const VoiceState& s) { return s.on ? s.note + 8 * s.alt + 1 : 8 * s.alt; }
+
+// What a voice group's column shows beneath its marker and labels: the frame's border, else
+// the photograph through the frame's transparent window.
+Colour columnColour(int voice, int photo, int x, int y) {
+	const int dx = x - columnWidth * voice;
+	const int border = fixtureFrameBorder;
+	if (dx < border || dx >= columnWidth - border || y < border || y >= canvasHeight - border) {
+		return fixtureFrameColour(voice);
+	}
+	return fixturePhotoColour(voice, photo);
+}
+
+// A point of the frame's window clear of the marker and the labels.
+int photoSampleX(int voice) { return columnWidth * voice + 400; }
+const int photoSampleY = 200;
+
+struct Box {
+	int x0, y0, x1, y1; // x1 and y1 excluded
+};
+
+// The pixel that stands out most from the rest: a glyph's body, where the text covers it fully.
+Colour brightest(const Picture& picture, const Box& box) {
+	Colour best = picture.at(box.x0, box.y0);
+	for (int y = box.y0; y < box.y1; y++) {
+		for (int x = box.x0; x < box.x1; x++) {
+			const Colour c = picture.at(x, y);
+			if (c.r + c.g + c.b > best.r + best.g + best.b) {
+				best = c;
+			}
+		}
+	}
+	return best;
+}
+
+int countNear(const Picture& picture, const Box& box, Colour colour, int tolerance) {
+	int count = 0;
+	for (int y = box.y0; y < box.y1; y++) {
+		for (int x = box.x0; x < box.x1; x++) {
+			count += near(picture.at(x, y), colour, tolerance);
+		}
+	}
+	return count;
+}
+
+// White at the given alpha blended over the ground.
+Colour whiteOver(Colour ground, int alpha) {
+	auto channel = [alpha](int c) { return uint8_t((c * (255 - alpha) + 255 * alpha + 127) / 255); };
+	return {channel(ground.r), channel(ground.g), channel(ground.b)};
+}
+
+// The glyph bodies of a text in the box are white at the alpha over the ground: the brightest
+// pixel has that colour, and a fair number of pixels share it.
+testing::AssertionResult textAt(const Picture& picture, const Box& box, Colour ground, int alpha) {
+	const Colour expected = whiteOver(ground, alpha);
+	const Colour top = brightest(picture, box);
+	const int bodies = countNear(picture, box, expected, 2);
+	if (near(top, expected, 2) && bodies >= 10) {
+		return testing::AssertionSuccess();
+	}
+	return testing::AssertionFailure() << "text over " << describe(ground) << " in " << box.x0 << ".." << box.x1 << " x "
+									   << box.y0 << ".." << box.y1 << ": brightest " << describe(top) << " and "
+									   << bodies << " pixels near " << describe(expected) << ", expected alpha " << alpha;
+}
+
+// The labels of a voice group at the alpha: those of the other rows over the photograph, the
+// chosen row's over the marker. The boxes start inside the frame's window.
+testing::AssertionResult labelsAt(const Picture& picture, int voice, int chosenNote, int alpha) {
+	const int left = columnWidth * voice + fixtureFrameBorder + 1;
+	const int x = markerLeft[voice];
+	for (int k = 0; k < 7; k++) {
+		const int baseline = noteRows[k] + 9;
+		const Box box = k == chosenNote ? Box{left, noteRows[k] - markerHalf + 1, x + markerWidth, baseline + 1}
+										: Box{left, baseline - 24, x + 100, baseline + 6};
+		const Colour ground = k == chosenNote ? markerRed : picture.at(photoSampleX(voice), noteRows[k]);
+		testing::AssertionResult result = textAt(picture, box, ground, alpha);
+		if (!result) {
+			return result << " (voice " << voice << ", label " << k << ")";
+		}
+	}
+	return testing::AssertionSuccess();
+}
+
+// Photograph, marker row and labels of a voice group's column, at a few telling points.
+testing::AssertionResult columnShows(const Picture& picture, int voice, const VoiceState& state) {
+	const int photo = photoNumber(state);
+	const int x = markerLeft[voice];
+	const int y = noteRows[state.note];
+	testing::AssertionResult result = pixelIs(picture, photoSampleX(voice), photoSampleY, fixturePhotoColour(voice, photo));
+	if (result) {
+		result = pixelIs(picture, x + 3, y - markerHalf + 2, markerRed, 0);
+	}
+	if (result) {
+		result = pixelIs(picture, x + 40, y - markerHalf - 2, fixturePhotoColour(voice, photo));
+	}
+	if (result) {
+		result = labelsAt(picture, voice, state.note, state.on ? 255 : 130);
+	}
+	return result << " (voice " << voice << ", photograph " << photo << ")";
+}
+
+std::string voiceStep(int voice, const VoiceState& s) {
+	return "voice=" + std::to_string(voice) + "," + std::to_string(s.on) + "," + std::to_string(s.note) + "," +
+		std::to_string(s.alt);
+}
+
+void writeFixture(const ProgramFolder& folder, const std::set<std::string>& leaveOut = {}) {
+	MediaSetOptions options;
+	options.fontSource = CHOIR_FONT_SOURCE;
+	options.leaveOut = leaveOut;
+	writeFixtureMediaSet(folder.data(), options);
+}
+
+std::string dumpPath(const ProgramFolder& folder, const std::string& name) { return folder.top() + "/" + name + ".ppm"; }
+
+Picture readDump(const ProgramFolder& folder, const std::string& name) { return parsePpm(readFile(dumpPath(folder, name))); }
+
+const std::vector<std::string> quietAudio = {"SDL_AUDIODRIVER=dummy"};
+
+std::vector<std::string> probeCommand(const std::vector<std::string>& steps) {
+	std::vector<std::string> argv = {pictureProbe};
+	argv.insert(argv.end(), steps.begin(), steps.end());
+	return argv;
+}
+
+// Runs the probe's steps in the folder on a screen of its own and waits for its end.
+ProgramResult runProbe(const ProgramFolder& folder, const std::vector<std::string>& steps, int screenWidth = 1920,
+	int screenHeight = 1080) {
+	XvfbServer server(screenWidth, screenHeight);
+	RunningProgram program(probeCommand(steps), folder.bin(), quietAudio);
+	return program.wait(120);
+}
+
+// The lines of one output stream that a frame wrote: those after its "frame N" line, up to the next.
+std::vector<std::string> linesOfFrame(const std::string& stream, int frame) {
+	std::vector<std::string> lines;
+	std::istringstream in(stream);
+	bool inside = false;
+	for (std::string line; std::getline(in, line);) {
+		if (line.compare(0, 6, "frame ") == 0) {
+			inside = line == "frame " + std::to_string(frame);
+		} else if (inside) {
+			lines.push_back(line);
+		}
+	}
+	return lines;
+}
+
+// Hides the start panel before the second frame.
+const std::string anyKey = "key=32";
+} // namespace
+
+TEST(Picture, PhotographOfEveryStateInEachColumn) {
+	// The 28 states of a voice group, each voice group through all of them, shifted so that the
+	// three columns of one frame show different states.
+	std::vector<VoiceState> states;
+	for (bool on : {false, true}) {
+		for (bool alt : {false, true}) {
+			for (int note = 0; note < 7; note++) {
+				states.push_back({on, note, alt});
+			}
+		}
+	}
+	const int count = int(states.size());
+	auto stateOf = [&](int frame, int voice) { return states[(frame + 9 * voice) % count]; };
+
+	ProgramFolder folder;
+	writeFixture(folder);
+	std::vector<std::string> steps = {anyKey};
+	for (int frame = 0; frame < count; frame++) {
+		for (int voice = 0; voice < 3; voice++) {
+			steps.push_back(voiceStep(voice, stateOf(frame, voice)));
+		}
+		steps.push_back("frame");
+		steps.push_back("canvas=" + dumpPath(folder, "state" + std::to_string(frame)));
+	}
+	const ProgramResult result = runProbe(folder, steps);
+	ASSERT_EQ(result.exitStatus, 0) << result.err;
+
+	for (int frame = 0; frame < count; frame++) {
+		const Picture canvas = readDump(folder, "state" + std::to_string(frame));
+		ASSERT_EQ(canvas.width, canvasWidth);
+		for (int voice = 0; voice < 3; voice++) {
+			const VoiceState state = stateOf(frame, voice);
+			SCOPED_TRACE("voice " + std::to_string(voice) + (state.on ? " sounding" : " silent") + " at note " +
+				std::to_string(state.note) + (state.alt ? " in the second set" : " in the first set"));
+			EXPECT_TRUE(pixelIs(canvas, photoSampleX(voice), photoSampleY,
+				fixturePhotoColour(voice, photoNumber(state))));
+			// The frame's border lies over the photograph.
+			EXPECT_TRUE(pixelIs(canvas, columnWidth * voice + 5, photoSampleY, fixtureFrameColour(voice)));
+		}
+	}
+}
+
+TEST(Picture, MarkerCoversItsRectangleAndTipAtEveryRowOfEveryColumn) {
+	// Without the font no label covers the markers, so every pixel around them is known.
+	ProgramFolder folder;
+	writeFixture(folder, {fontName});
+	std::vector<std::string> steps = {anyKey};
+	for (int note = 0; note < 7; note++) {
+		for (int voice = 0; voice < 3; voice++) {
+			steps.push_back(voiceStep(voice, {voice == 1, note, false}));
+		}
+		steps.push_back("frame");
+		steps.push_back("canvas=" + dumpPath(folder, "note" + std::to_string(note)));
+	}
+	const ProgramResult result = runProbe(folder, steps);
+	ASSERT_EQ(result.exitStatus, 0) << result.err;
+
+	for (int note = 0; note < 7; note++) {
+		const Picture canvas = readDump(folder, "note" + std::to_string(note));
+		ASSERT_EQ(canvas.width, canvasWidth);
+		const int photos[3] = {0, note + 1, 0};
+		for (int voice = 0; voice < 3; voice++) {
+			SCOPED_TRACE("voice " + std::to_string(voice) + " at note " + std::to_string(note));
+			const int left = markerLeft[voice];
+			const int row = noteRows[note];
+			int wrong = 0;
+			for (int y = row - markerHalf - 4; y < row + markerHalf + 4; y++) {
+				for (int x = std::max(0, left - 4); x < left + markerWidth + markerHalf + 4; x++) {
+					const bool inRectangle = x >= left && x < left + markerWidth && y >= row - markerHalf && y < row + markerHalf;
+					// Pixel centres lie on half pixels, so a centre is inside the tip by a whole number
+					// of pixels, or exactly on its slanted edge, where either colour is right.
+					const double along = x + 0.5 - (left + markerWidth);
+					const double insideBy = markerHalf - along - std::abs(y + 0.5 - row);
+					const bool inTip = along > 0 && insideBy > 0;
+					const bool onEdge = along > 0 && along < markerHalf && insideBy == 0;
+					const Colour ground = columnColour(x / columnWidth, photos[x / columnWidth], x, y);
+					const bool ok = onEdge ? pixelIs(canvas, x, y, markerRed, 0) || pixelIs(canvas, x, y, ground)
+										   : pixelIs(canvas, x, y, inRectangle || inTip ? markerRed : ground,
+												 inRectangle || inTip ? 0 : jpegTolerance);
+					if (!ok && wrong++ < 5) {
+						ADD_FAILURE() << pixelIs(canvas, x, y, inRectangle || inTip ? markerRed : ground).message();
+					}
+				}
+			}
+			EXPECT_EQ(wrong, 0);
+			if (voice > 0) {
+				// The 4 pixels over the previous column's frame, drawn before this marker.
+				for (int x = left; x < columnWidth * voice; x++) {
+					EXPECT_TRUE(pixelIs(canvas, x, row, markerRed, 0));
+				}
+				EXPECT_TRUE(pixelIs(canvas, left - 1, row, fixtureFrameColour(voice - 1)));
+			}
+		}
+	}
+}
+
+TEST(Picture, LabelsAreDimWhileAVoiceGroupIsSilentAndBrightWhileItSounds) {
+	const int notes[3] = {0, 3, 6};
+	ProgramFolder folder;
+	writeFixture(folder);
+	std::vector<std::string> steps = {anyKey};
+	for (bool on : {false, true}) {
+		for (int voice = 0; voice < 3; voice++) {
+			steps.push_back(voiceStep(voice, {on, notes[voice], false}));
+		}
+		steps.push_back("frame");
+		steps.push_back("canvas=" + dumpPath(folder, on ? "sounding" : "silent"));
+	}
+	const ProgramResult result = runProbe(folder, steps);
+	ASSERT_EQ(result.exitStatus, 0) << result.err;
+
+	for (bool on : {false, true}) {
+		const Picture canvas = readDump(folder, on ? "sounding" : "silent");
+		ASSERT_EQ(canvas.width, canvasWidth);
+		for (int voice = 0; voice < 3; voice++) {
+			EXPECT_TRUE(labelsAt(canvas, voice, notes[voice], on ? 255 : 130));
+		}
+	}
+}
+
+TEST(Picture, StartPanelAndVersionTextCoverTheColumnsUntilTheFirstKey) {
+	ProgramFolder folder;
+	writeFixture(folder);
+	const ProgramResult result = runProbe(folder, {"canvas=" + dumpPath(folder, "first"), "frame",
+		"canvas=" + dumpPath(folder, "second"), anyKey, "frame", "canvas=" + dumpPath(folder, "afterKey")});
+	ASSERT_EQ(result.exitStatus, 0) << result.err;
+
+	const Box versionBox{25, 1056 - 24, 25 + 220, 1056 + 6};
+	auto inVersionBox = [&](int x, int y) { return x >= versionBox.x0 && x < versionBox.x1 && y >= versionBox.y0 && y < versionBox.y1; };
+	for (const char* name : {"first", "second"}) {
+		SCOPED_TRACE(name);
+		const Picture canvas = readDump(folder, name);
+		ASSERT_EQ(canvas.width, canvasWidth);
+		int wrong = 0;
+		for (int y = 0; y < canvasHeight; y += 7) {
+			for (int x = 0; x < canvasWidth; x += 7) {
+				if (!inVersionBox(x, y) && !pixelIs(canvas, x, y, fixturePanelColour()) && wrong++ < 5) {
+					ADD_FAILURE() << pixelIs(canvas, x, y, fixturePanelColour()).message();
+				}
+			}
+		}
+		EXPECT_EQ(wrong, 0);
+		EXPECT_TRUE(textAt(canvas, versionBox, fixturePanelColour(), 255));
+	}
+	const Picture canvas = readDump(folder, "afterKey");
+	ASSERT_EQ(canvas.width, canvasWidth);
+	for (int voice = 0; voice < 3; voice++) {
+		EXPECT_TRUE(columnShows(canvas, voice, {false, 0, false}));
+	}
+	EXPECT_EQ(countNear(canvas, versionBox, fixturePhotoColour(0, 0), jpegTolerance),
+		(versionBox.x1 - versionBox.x0) * (versionBox.y1 - versionBox.y0));
+}
+
+namespace {
+// The canvas drawn over the window's top-left drawnWidth by drawnHeight pixels with linear
+// filtering, and black below. A window pixel is compared where the canvas pixels that its
+// filter reads are all alike; every pixel below the picture must be black.
+testing::AssertionResult windowShowsCanvas(const Picture& window, const Picture& canvas, double drawnWidth,
+	double drawnHeight) {
+	long compared = 0, wrong = 0;
+	std::ostringstream firstWrong;
+	for (int wy = 0; wy < window.height; wy++) {
+		for (int wx = 0; wx < window.width; wx++) {
+			Colour expected = black;
+			if (wy < drawnHeight) {
+				const int cx = int(std::floor((wx + 0.5) * canvasWidth / drawnWidth - 0.5));
+				const int cy = int(std::floor((wy + 0.5) * canvasHeight / drawnHeight - 0.5));
+				bool alike = true;
+				expected = canvas.at(std::clamp(cx, 0, canvasWidth - 1), std::clamp(cy, 0, canvasHeight - 1));
+				for (int y = cy - 1; y <= cy + 2 && alike; y++) {
+					for (int x = cx - 1; x <= cx + 2 && alike; x++) {
+						alike = near(canvas.at(std::clamp(x, 0, canvasWidth - 1), std::clamp(y, 0, canvasHeight - 1)), expected, 1);
+					}
+				}
+				if (!alike) {
+					continue;
+				}
+			}
+			compared++;
+			if (!near(window.at(wx, wy), expected, 2) && wrong++ == 0) {
+				firstWrong << "window pixel " << wx << "," << wy << " is " << describe(window.at(wx, wy)) << ", expected "
+						   << describe(expected);
+			}
+		}
+	}
+	if (wrong > 0) {
+		return testing::AssertionFailure() << wrong << " of " << compared << " pixels wrong; first: " << firstWrong.str();
+	}
+	// Most of the picture is flat colour: almost every pixel must have been compared.
+	if (compared < long(window.width) * window.height * 9 / 10) {
+		return testing::AssertionFailure() << "only " << compared << " pixels compared";
+	}
+	return testing::AssertionSuccess();
+}
+
+// The states shown while the windows are read: something of every kind in every column.
+const VoiceState windowStates[3] = {{true, 2, false}, {false, 5, true}, {true, 6, true}};
+
+std::vector<std::string> windowSteps(const ProgramFolder& folder, const std::vector<std::string>& before = {}) {
+	std::vector<std::string> steps = before;
+	steps.push_back(anyKey);
+	for (int voice = 0; voice < 3; voice++) {
+		steps.push_back(voiceStep(voice, windowStates[voice]));
+	}
+	for (const std::string& step : {std::string("frame"), "canvas=" + dumpPath(folder, "canvas"),
+			 "window=" + dumpPath(folder, "window")}) {
+		steps.push_back(step);
+	}
+	return steps;
+}
+} // namespace
+
+TEST(Picture, CanvasIsDrawnAtTheTopLeftAsWideAsTheWindowAndScaledByTheWidthAtSetup) {
+	const struct {
+		int screenWidth, screenHeight;
+		double drawnWidth, drawnHeight;
+	} windows[] = {
+		{1920, 1080, 1920, 1080}, // pixel for pixel
+		{2560, 1440, 2560, 1440}, // filled
+		{1440, 900, 1440, 810},   // the 90 rows below black
+		{2560, 1080, 2560, 1440}, // the bottom quarter outside
+	};
+	for (const auto& w : windows) {
+		SCOPED_TRACE(std::to_string(w.screenWidth) + "x" + std::to_string(w.screenHeight));
+		ProgramFolder folder;
+		writeFixture(folder);
+		const ProgramResult result = runProbe(folder, windowSteps(folder), w.screenWidth, w.screenHeight);
+		ASSERT_EQ(result.exitStatus, 0) << result.err;
+		const Picture canvas = readDump(folder, "canvas");
+		const Picture window = readDump(folder, "window");
+		ASSERT_EQ(canvas.width, canvasWidth);
+		ASSERT_EQ(window.width, w.screenWidth);
+		ASSERT_EQ(window.height, w.screenHeight);
+		for (int voice = 0; voice < 3; voice++) {
+			EXPECT_TRUE(columnShows(canvas, voice, windowStates[voice]));
+		}
+		EXPECT_TRUE(windowShowsCanvas(window, canvas, w.drawnWidth, w.drawnHeight));
+		if (w.screenWidth == canvasWidth) {
+			EXPECT_TRUE(window.rgb == canvas.rgb);
+		}
+	}
+}
+
+TEST(Picture, AWidthChangedAfterSetupStretchesThePictureHorizontallyOnly) {
+	ProgramFolder folder;
+	writeFixture(folder);
+	XvfbServer server(1920, 1080);
+	RunningProgram program(probeCommand(windowSteps(folder, {"width=2560"})), folder.bin(), quietAudio);
+	ASSERT_TRUE(program.waitForOutput("awaiting width 2560")) << program.errorsSoFar();
+	const unsigned long window = waitForWindowOf(program.processId());
+	ASSERT_NE(window, 0u);
+	xdotool("windowsize " + std::to_string(window) + " 2560 1080");
+	const ProgramResult result = program.wait(60);
+	ASSERT_EQ(result.exitStatus, 0) << result.err;
+	ASSERT_NE(result.out.find("width 2560\n"), std::string::npos) << result.out;
+	const Picture canvas = readDump(folder, "canvas");
+	const Picture shown = readDump(folder, "window");
+	ASSERT_EQ(shown.width, 2560);
+	ASSERT_EQ(shown.height, 1080);
+	EXPECT_TRUE(windowShowsCanvas(shown, canvas, 2560, 1080));
+}
+
+TEST(Picture, FailedLoads) {
+	const std::string textureWarning = "[warning] ofGLRenderer: drawing an unallocated texture";
+	const std::string fontError = "[ error ] ofTrueTypeFont: drawString(): font not allocated";
+	const struct {
+		const char* name;
+		std::set<std::string> leaveOut;
+		// Lines of the first frame (start panel shown) and of the next (panel hidden).
+		std::vector<std::string> withPanelOut, withPanelErr, afterOut, afterErr;
+		std::function<void(const Picture& first, const Picture& after)> check;
+	} cases[] = {
+		{"missing photograph", {"photos/alti_0.jpg"}, {textureWarning}, {}, {textureWarning}, {},
+			[](const Picture&, const Picture& after) {
+				// The canvas keeps the panel there, under the frame, marker and labels drawn anew.
+				EXPECT_TRUE(pixelIs(after, photoSampleX(1), photoSampleY, fixturePanelColour()));
+				EXPECT_TRUE(pixelIs(after, columnWidth + 5, photoSampleY, fixtureFrameColour(1)));
+				EXPECT_TRUE(pixelIs(after, markerLeft[1] + 3, noteRows[0] - markerHalf + 2, markerRed, 0));
+				EXPECT_TRUE(columnShows(after, 0, {false, 0, false}));
+				EXPECT_TRUE(columnShows(after, 2, {false, 0, false}));
+			}},
+		{"missing frame", {"cadre1.png"}, {textureWarning}, {}, {textureWarning}, {},
+			[](const Picture&, const Picture& after) {
+				EXPECT_TRUE(pixelIs(after, columnWidth + 5, photoSampleY, fixturePhotoColour(1, 0)));
+				EXPECT_TRUE(pixelIs(after, columnWidth + 320, 5, fixturePhotoColour(1, 0)));
+				EXPECT_TRUE(labelsAt(after, 1, 0, 130));
+			}},
+		{"missing font", {fontName}, {}, std::vector<std::string>(22, fontError), {},
+			std::vector<std::string>(21, fontError),
+			[](const Picture& first, const Picture& after) {
+				for (int voice = 0; voice < 3; voice++) {
+					const int left = columnWidth * voice + fixtureFrameBorder;
+					for (int k = 1; k < 7; k++) {
+						const Box labelBox{left, noteRows[k] - 15, markerLeft[voice] + 100, noteRows[k] + 15};
+						EXPECT_EQ(countNear(after, labelBox, fixturePhotoColour(voice, 0), jpegTolerance),
+							(labelBox.x1 - labelBox.x0) * (labelBox.y1 - labelBox.y0));
+					}
+				}
+				const Box versionBox{25, 1056 - 24, 25 + 220, 1056 + 6};
+				EXPECT_EQ(countNear(first, versionBox, fixturePanelColour(), jpegTolerance),
+					(versionBox.x1 - versionBox.x0) * (versionBox.y1 - versionBox.y0));
+			}},
+		{"missing start panel", {startPanelName}, {textureWarning}, {}, {}, {},
+			[](const Picture& first, const Picture&) {
+				// The columns show at once, and the version text lies over voice group 0's column.
+				for (int voice = 0; voice < 3; voice++) {
+					EXPECT_TRUE(columnShows(first, voice, {false, 0, false}));
+				}
+				EXPECT_TRUE(textAt(first, {25, 1056 - 24, 25 + 220, 1056 + 6}, fixturePhotoColour(0, 0), 255));
+			}},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		ProgramFolder folder;
+		writeFixture(folder, c.leaveOut);
+		// Three frames under the panel, then the key, then three without it: after the first
+		// frame nothing beneath the panel is left of the canvas's undefined first content.
+		const ProgramResult result = runProbe(folder, {"frame", "frame", "canvas=" + dumpPath(folder, "first"), anyKey,
+			"frame", "frame", "frame", "canvas=" + dumpPath(folder, "after")});
+		ASSERT_EQ(result.exitStatus, 0) << result.err;
+		for (int frame = 1; frame <= 6; frame++) {
+			SCOPED_TRACE("frame " + std::to_string(frame));
+			EXPECT_EQ(linesOfFrame(result.out, frame), frame <= 3 ? c.withPanelOut : c.afterOut);
+			EXPECT_EQ(linesOfFrame(result.err, frame), frame <= 3 ? c.withPanelErr : c.afterErr);
+		}
+		const Picture first = readDump(folder, "first");
+		const Picture after = readDump(folder, "after");
+		ASSERT_EQ(first.width, canvasWidth);
+		ASSERT_EQ(after.width, canvasWidth);
+		c.check(first, after);
+	}
+}
+
+namespace {
+Picture screenshot() { return parsePpm(runCommand("import -window root -depth 8 ppm:- 2>/dev/null")); }
+
+// Screenshots until one passes the check, or the last one at the deadline.
+Picture screenshotWhen(const std::function<bool(const Picture&)>& check, double timeoutSeconds = 20) {
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+	Picture shot = screenshot();
+	while (!(shot.width > 0 && check(shot)) && std::chrono::steady_clock::now() < deadline) {
+		sleepSeconds(0.1);
+		shot = screenshot();
+	}
+	return shot;
+}
+} // namespace
+
+TEST(Program, ScreenFollowsTheKeysInEveryColumn) {
+	ProgramFolder folder;
+	writeFixture(folder);
+	XvfbServer server(1920, 1080);
+	RunningProgram program({CHOIR_PROGRAM}, folder.bin(), quietAudio);
+	const unsigned long window = waitForWindowOf(program.processId());
+	ASSERT_NE(window, 0u);
+	xdotool("windowfocus --sync " + std::to_string(window));
+
+	const Box versionBox{25, 1056 - 24, 25 + 220, 1056 + 6};
+	Picture shot = screenshotWhen([&](const Picture& p) { return bool(textAt(p, versionBox, fixturePanelColour(), 255)); });
+	ASSERT_EQ(shot.width, canvasWidth);
+	EXPECT_TRUE(pixelIs(shot, 960, 540, fixturePanelColour()));
+	EXPECT_TRUE(textAt(shot, versionBox, fixturePanelColour(), 255));
+
+	// hommes on; alti two notes up, still silent; soprani on and down from "Sol", which wraps
+	// to "Fa#" in the second photo set.
+	for (const char* key : {"j", "w", "w", "l", "d"}) {
+		xdotool(std::string("key ") + key);
+	}
+	const VoiceState expected[3] = {{true, 0, false}, {false, 2, false}, {true, 6, true}};
+	auto allColumns = [&](const Picture& p) {
+		return columnShows(p, 0, expected[0]) && columnShows(p, 1, expected[1]) && columnShows(p, 2, expected[2]);
+	};
+	shot = screenshotWhen(allColumns);
+	for (int voice = 0; voice < 3; voice++) {
+		EXPECT_TRUE(columnShows(shot, voice, expected[voice]));
+	}
+	EXPECT_EQ(countNear(shot, versionBox, fixturePhotoColour(0, 1), jpegTolerance),
+		(versionBox.x1 - versionBox.x0) * (versionBox.y1 - versionBox.y0));
+
+	xdotool("key Escape");
+	const ProgramResult result = program.wait(30);
+	EXPECT_EQ(result.exitStatus, 0) << result.err;
+}
