@@ -2,12 +2,11 @@
 // screen's pixels and the sound that SDL's disk driver records just as a listener would hear it.
 
 #include "mediaSet.h"
+#include "playerFolder.h"
+#include "screenshot.h"
 #include "testSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <boost/filesystem.hpp>
 
@@ -15,7 +14,6 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -45,71 +43,28 @@ long millisecondsSince(Clock::time_point start) {
 	return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-// <top>/bin/choir beside <top>/Resources/data: the fixture set's flat-coloured images, whose
-// pixels tell the photographs apart, with the demo set's recordings, whose pitches are known.
-struct PlayerFolder {
-	TemporaryDirectory top;
-	PlayerFolder() {
-		const std::string data = top.path() + "/Resources/data";
-		MediaSetOptions options;
-		options.fontSource = CHOIR_FONT_SOURCE;
-		for (int voice = 0; voice < mediaVoiceCount; voice++) {
-			for (int note = 0; note < mediaNotesPerVoice; note++) {
-				options.leaveOut.insert(recordingName(voice, note));
-			}
-		}
-		writeFixtureMediaSet(data, options);
-		for (const auto& name : options.leaveOut) {
-			fs::create_symlink(std::string(CHOIR_DEMO_DATA) + "/" + name, data + "/" + name);
-		}
-		fs::create_directories(bin());
-		fs::create_symlink(CHOIR_PROGRAM, bin() + "/choir");
-	}
-	std::string bin() const { return top.path() + "/bin"; }
-	std::string recording() const { return top.path() + "/output.raw"; }
-};
-
-// The whole screen, read from the X server as a screenshot tool reads it.
-class Screenshot {
-public:
-	Screenshot() : display(XOpenDisplay(nullptr)) {
-		if (display) {
-			image = XGetImage(display, DefaultRootWindow(display), 0, 0, screenWidth, screenHeight, AllPlanes, ZPixmap);
+// The fixture set's flat-coloured images, whose pixels tell the photographs apart, with the demo
+// set's recordings, whose pitches are known.
+void writeMixedMediaSet(const std::string& data) {
+	MediaSetOptions options;
+	options.fontSource = CHOIR_FONT_SOURCE;
+	for (int voice = 0; voice < mediaVoiceCount; voice++) {
+		for (int note = 0; note < mediaNotesPerVoice; note++) {
+			options.leaveOut.insert(recordingName(voice, note));
 		}
 	}
-	~Screenshot() {
-		if (image) {
-			XDestroyImage(image);
-		}
-		if (display) {
-			XCloseDisplay(display);
-		}
+	writeFixtureMediaSet(data, options);
+	for (const auto& name : options.leaveOut) {
+		fs::create_symlink(std::string(CHOIR_DEMO_DATA) + "/" + name, data + "/" + name);
 	}
-	Screenshot(const Screenshot&) = delete;
-	Screenshot& operator=(const Screenshot&) = delete;
-
-	bool taken() const { return image != nullptr; }
-	Colour at(int x, int y) const {
-		const unsigned long pixel = XGetPixel(image, x, y);
-		return {channel(pixel, image->red_mask), channel(pixel, image->green_mask), channel(pixel, image->blue_mask)};
-	}
-
-private:
-	static uint8_t channel(unsigned long pixel, unsigned long mask) {
-		return uint8_t((pixel & mask) >> __builtin_ctzl(mask));
-	}
-	Display* display;
-	XImage* image = nullptr;
-};
+}
 
 std::string describe(Colour c) {
 	return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
 }
 
 // JPEG moves a flat colour by a few steps; the fixture's colours lie at least 24 apart.
-bool near(Colour a, Colour b) {
-	return std::abs(a.r - b.r) <= 10 && std::abs(a.g - b.g) <= 10 && std::abs(a.b - b.b) <= 10;
-}
+bool near(Colour a, Colour b) { return closeTo(a, b, 10); }
 
 // The disk driver's file: interleaved stereo 32-bit floats, growing at the output's pace.
 class DiskRecording {
@@ -285,15 +240,15 @@ std::string pictureMismatch(const Screenshot& screen, const Step& step) {
 	return differences.str();
 }
 
-// Takes screenshots until the check finds no difference, or returns the last one at the deadline.
-std::string waitForScreen(const std::function<std::string(const Screenshot&)>& differences, double timeoutSeconds = 30) {
+// Takes screenshots until the step's picture shows, or returns the last difference at the deadline.
+std::string waitForPicture(const Step& step, double timeoutSeconds = 30) {
 	const auto deadline = deadlineIn(timeoutSeconds);
 	std::string mismatch;
 	do {
-		const Screenshot screen;
-		mismatch = screen.taken() ? differences(screen) : "no screenshot";
+		const Screenshot screen = takeScreenshot();
+		mismatch = screen.width >= screenWidth ? pictureMismatch(screen, step) : "no screenshot";
 		if (!mismatch.empty()) {
-			// Leave the X server to the program between the 8 MB reads.
+			// Leave the X server to the program between the whole-screen reads.
 			sleepSeconds(0.05);
 		}
 	} while (!mismatch.empty() && Clock::now() < deadline);
@@ -304,6 +259,7 @@ std::string waitForScreen(const std::function<std::string(const Screenshot&)>& d
 // playback turns round in the recording's fading end; an old note held at a fifth of the new
 // one's volume takes 6 %.
 constexpr double harmonicShareFloor = 0.95;
+
 // What is wrong with a segment for the expected notes; empty when it sounds as it should.
 std::string soundMismatch(const SoundSegment& segment, const std::vector<Tone>& tones) {
 	std::ostringstream out;
@@ -397,24 +353,19 @@ std::string waitForSound(const DiskRecording& recording, long pressFrame, const 
 TEST(EndToEnd, KeysChangeThePictureAndTheSound) {
 	const auto startTime = Clock::now();
 	PlayerFolder folder;
+	writeMixedMediaSet(folder.data());
+	const std::string recordingPath = folder.top() + "/output.raw";
 	XvfbServer server(screenWidth, screenHeight);
 	ASSERT_TRUE(server.running());
-	RunningProgram program({folder.bin() + "/choir"}, folder.bin(),
-		{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + folder.recording()});
-	const unsigned long window = waitForWindowOf(program.processId(), 120);
-	ASSERT_NE(window, 0u) << program.errorsSoFar();
+	const auto program = folder.start({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + recordingPath});
+	const unsigned long window = waitForWindowOf(program->processId(), 120);
+	ASSERT_NE(window, 0u) << program->errorsSoFar();
 	// A key sent before the window has the focus is lost.
 	xdotool("windowfocus --sync " + std::to_string(window));
-	const std::string panelMismatch = waitForScreen(
-		[](const Screenshot& screen) {
-			const Colour centre = screen.at(960, 540);
-			return near(centre, fixturePanelColour()) ? "" : "start panel not shown: " + describe(centre);
-		},
-		60);
-	ASSERT_EQ(panelMismatch, "");
+	ASSERT_TRUE(waitForScreenColour(*program, 960, 540, fixturePanelColour())) << "no start panel";
 	std::cout << "start panel after " << millisecondsSince(startTime) << " ms\n";
 
-	const DiskRecording recording(folder.recording());
+	const DiskRecording recording(recordingPath);
 	// Notes: 0 "Sol" to 6 "Fa#". A sounding group shows photograph note + 1, plus 8 in the
 	// other photo set; a silent group 0 or 8. A wrap flips the photo set.
 	const Step steps[] = {
@@ -447,7 +398,7 @@ TEST(EndToEnd, KeysChangeThePictureAndTheSound) {
 		const long pressFrame = recording.frames();
 		const auto pressTime = Clock::now();
 		xdotool(std::string("key ") + step.keys);
-		const std::string mismatch = waitForScreen([&](const Screenshot& screen) { return pictureMismatch(screen, step); });
+		const std::string mismatch = waitForPicture(step);
 		ASSERT_EQ(mismatch, "");
 		std::cout << "    picture after " << millisecondsSince(pressTime) << " ms\n";
 		if (step.sound) {
@@ -456,10 +407,8 @@ TEST(EndToEnd, KeysChangeThePictureAndTheSound) {
 	}
 
 	xdotool("key Escape");
-	const ProgramResult result = program.wait(60);
+	const ProgramResult result = program->wait(60);
 	EXPECT_EQ(result.exitStatus, 0);
-	for (const std::string& text : {result.out, result.err}) {
-		EXPECT_EQ(text.find("[ error ]"), std::string::npos) << text;
-		EXPECT_EQ(text.find("[warning]"), std::string::npos) << text;
-	}
+	EXPECT_EQ(logLinesOf(result.out), std::vector<std::string>{});
+	EXPECT_EQ(logLinesOf(result.err), std::vector<std::string>{});
 }
