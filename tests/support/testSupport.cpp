@@ -81,8 +81,10 @@ XvfbServer::XvfbServer(int width, int height) {
 			int devnull = open("/dev/null", O_RDWR);
 			dup2(devnull, 1);
 			dup2(devnull, 2);
+			// -noreset: the server would otherwise reset whenever its last client leaves, and a
+			// program connecting during that reset fails to open the display.
 			execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-				"+extension", "GLX", "-displayfd", fd.c_str(), static_cast<char*>(nullptr));
+				"+extension", "GLX", "-noreset", "-displayfd", fd.c_str(), static_cast<char*>(nullptr));
 			_exit(127);
 		}
 		close(ready[1]);
