@@ -2,12 +2,11 @@
 // screen's pixels and the sound that SDL's disk driver records just as a listener would hear it.
 
 #include "mediaSet.h"
+#include "playerFolder.h"
+#include "screenshot.h"
 #include "testSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <boost/filesystem.hpp>
 
@@ -15,9 +14,9 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace fs = boost::filesystem;
@@ -44,71 +43,28 @@ long millisecondsSince(Clock::time_point start) {
 	return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-// <top>/bin/choir beside <top>/Resources/data: the fixture set's flat-coloured images, whose
-// pixels tell the photographs apart, with the demo set's recordings, whose pitches are known.
-struct PlayerFolder {
-	TemporaryDirectory top;
-	PlayerFolder() {
-		const std::string data = top.path() + "/Resources/data";
-		MediaSetOptions options;
-		options.fontSource = CHOIR_FONT_SOURCE;
-		for (int voice = 0; voice < mediaVoiceCount; voice++) {
-			for (int note = 0; note < mediaNotesPerVoice; note++) {
-				options.leaveOut.insert(recordingName(voice, note));
-			}
-		}
-		writeFixtureMediaSet(data, options);
-		for (const auto& name : options.leaveOut) {
-			fs::create_symlink(std::string(CHOIR_DEMO_DATA) + "/" + name, data + "/" + name);
-		}
-		fs::create_directories(bin());
-		fs::create_symlink(CHOIR_PROGRAM, bin() + "/choir");
-	}
-	std::string bin() const { return top.path() + "/bin"; }
-	std::string recording() const { return top.path() + "/output.raw"; }
-};
-
-// The whole screen, read from the X server as a screenshot tool reads it.
-class Screenshot {
-public:
-	Screenshot() : display(XOpenDisplay(nullptr)) {
-		if (display) {
-			image = XGetImage(display, DefaultRootWindow(display), 0, 0, screenWidth, screenHeight, AllPlanes, ZPixmap);
+// The fixture set's flat-coloured images, whose pixels tell the photographs apart, with the demo
+// set's recordings, whose pitches are known.
+void writeMixedMediaSet(const std::string& data) {
+	MediaSetOptions options;
+	options.fontSource = CHOIR_FONT_SOURCE;
+	for (int voice = 0; voice < mediaVoiceCount; voice++) {
+		for (int note = 0; note < mediaNotesPerVoice; note++) {
+			options.leaveOut.insert(recordingName(voice, note));
 		}
 	}
-	~Screenshot() {
-		if (image) {
-			XDestroyImage(image);
-		}
-		if (display) {
-			XCloseDisplay(display);
-		}
+	writeFixtureMediaSet(data, options);
+	for (const auto& name : options.leaveOut) {
+		fs::create_symlink(std::string(CHOIR_DEMO_DATA) + "/" + name, data + "/" + name);
 	}
-	Screenshot(const Screenshot&) = delete;
-	Screenshot& operator=(const Screenshot&) = delete;
-
-	bool taken() const { return image != nullptr; }
-	Colour at(int x, int y) const {
-		const unsigned long pixel = XGetPixel(image, x, y);
-		return {channel(pixel, image->red_mask), channel(pixel, image->green_mask), channel(pixel, image->blue_mask)};
-	}
-
-private:
-	static uint8_t channel(unsigned long pixel, unsigned long mask) {
-		return uint8_t((pixel & mask) >> __builtin_ctzl(mask));
-	}
-	Display* display;
-	XImage* image = nullptr;
-};
+}
 
 std::string describe(Colour c) {
 	return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
 }
 
 // JPEG moves a flat colour by a few steps; the fixture's colours lie at least 24 apart.
-bool near(Colour a, Colour b) {
-	return std::abs(a.r - b.r) <= 10 && std::abs(a.g - b.g) <= 10 && std::abs(a.b - b.b) <= 10;
-}
+bool near(Colour a, Colour b) { return closeTo(a, b, 10); }
 
 // The disk driver's file: interleaved stereo 32-bit floats, growing at the output's pace.
 class DiskRecording {
@@ -158,18 +114,19 @@ public:
 
 	// The share of the power that lies within 2 % of the frequency, and at least within the
 	// window's main lobe (two bins) either side, so that the voices' slight vibrato stays inside.
-	double toneShare(double frequency) const {
-		if (windowedEnergy == 0) {
-			return 0;
+	double toneShare(double frequency) const { return shareOfBins(binsNear(frequency)); }
+
+	// The share of the power in the partials, up to the eighth, of these fundamentals: what
+	// is left is any other sound, an old note that still sounds, for instance.
+	double harmonicShare(const std::vector<double>& fundamentals) const {
+		std::set<long> bins;
+		for (double fundamental : fundamentals) {
+			for (int partial = 1; partial <= 8; partial++) {
+				const std::set<long> near = binsNear(partial * fundamental);
+				bins.insert(near.begin(), near.end());
+			}
 		}
-		const double bin = sampleRate / double(windowed.size());
-		const double reach = std::max(0.02 * frequency, 2 * bin);
-		double bandEnergy = 0;
-		for (double k = std::ceil((frequency - reach) / bin); k * bin <= frequency + reach; k++) {
-			bandEnergy += transformPower(k * bin);
-		}
-		// The bins above zero carry half of the energy of a real signal.
-		return 2 * bandEnergy / (double(windowed.size()) * windowedEnergy);
+		return shareOfBins(bins);
 	}
 
 private:
@@ -183,6 +140,29 @@ private:
 			}
 		}
 		return best;
+	}
+
+	double binWidth() const { return sampleRate / double(windowed.size()); }
+
+	std::set<long> binsNear(double frequency) const {
+		const double reach = std::max(0.02 * frequency, 2 * binWidth());
+		std::set<long> bins;
+		for (long k = long(std::ceil((frequency - reach) / binWidth())); k * binWidth() <= frequency + reach; k++) {
+			bins.insert(k);
+		}
+		return bins;
+	}
+
+	double shareOfBins(const std::set<long>& bins) const {
+		if (windowedEnergy == 0) {
+			return 0;
+		}
+		double energy = 0;
+		for (long k : bins) {
+			energy += transformPower(double(k) * binWidth());
+		}
+		// The bins above zero carry half of the energy of a real signal.
+		return 2 * energy / (double(windowed.size()) * windowedEnergy);
 	}
 
 	// |X(f)|², by Goertzel's recurrence.
@@ -260,20 +240,25 @@ std::string pictureMismatch(const Screenshot& screen, const Step& step) {
 	return differences.str();
 }
 
-// Takes screenshots until the check finds no difference, or returns the last one at the deadline.
-std::string waitForScreen(const std::function<std::string(const Screenshot&)>& differences, double timeoutSeconds = 30) {
+// Takes screenshots until the step's picture shows, or returns the last difference at the deadline.
+std::string waitForPicture(const Step& step, double timeoutSeconds = 30) {
 	const auto deadline = deadlineIn(timeoutSeconds);
 	std::string mismatch;
 	do {
-		const Screenshot screen;
-		mismatch = screen.taken() ? differences(screen) : "no screenshot";
+		const Screenshot screen = takeScreenshot();
+		mismatch = screen.width >= screenWidth ? pictureMismatch(screen, step) : "no screenshot";
 		if (!mismatch.empty()) {
-			// Leave the X server to the program between the 8 MB reads.
+			// Leave the X server to the program between the whole-screen reads.
 			sleepSeconds(0.05);
 		}
 	} while (!mismatch.empty() && Clock::now() < deadline);
 	return mismatch;
 }
+
+// Steady, the partials leave 1.5 % at most to the coding's noise, a little more where the
+// playback turns round in the recording's fading end; an old note held at a fifth of the new
+// one's volume takes 6 %.
+constexpr double harmonicShareFloor = 0.95;
 
 // What is wrong with a segment for the expected notes; empty when it sounds as it should.
 std::string soundMismatch(const SoundSegment& segment, const std::vector<Tone>& tones) {
@@ -284,19 +269,20 @@ std::string soundMismatch(const SoundSegment& segment, const std::vector<Tone>& 
 		}
 		return out.str();
 	}
-	double expectedShare = 0;
+	std::vector<double> fundamentals;
 	for (const Tone& tone : tones) {
 		const double frequency = noteFrequency(tone.voice, tone.note);
+		fundamentals.push_back(frequency);
 		const double share = segment.toneShare(frequency);
-		expectedShare += share;
-		// A voice's fundamental carries two thirds of its power, its harmonics the rest.
-		if (share < 0.4 / double(tones.size())) {
+		// A voice's fundamental carries two thirds of its power, its harmonics the rest; less
+		// while the playback turns round in the recording's fading end.
+		if (share < 0.3 / double(tones.size())) {
 			out << frequency << " Hz carries " << share << " of the power; ";
 		}
 	}
-	// What the fundamentals leave is their own harmonics; an old note still sounding takes more.
-	if (expectedShare < 0.55) {
-		out << "the expected notes carry only " << expectedShare << " of the power; ";
+	const double harmonicShare = segment.harmonicShare(fundamentals);
+	if (harmonicShare < harmonicShareFloor) {
+		out << "the expected notes' partials carry only " << harmonicShare << " of the power; ";
 	}
 	if (!out.str().empty()) {
 		return out.str();
@@ -317,65 +303,69 @@ std::string describeSound(const SoundSegment& segment, const std::vector<Tone>& 
 	if (!tones.empty()) {
 		out << ", dominant " << segment.dominantFrequency() << " Hz";
 	}
+	std::vector<double> fundamentals;
 	for (const Tone& tone : tones) {
 		const double frequency = noteFrequency(tone.voice, tone.note);
+		fundamentals.push_back(frequency);
 		out << ", " << frequency << " Hz share " << segment.toneShare(frequency);
+	}
+	if (!tones.empty()) {
+		out << ", partials' share " << segment.harmonicShare(fundamentals);
 	}
 	return out.str();
 }
 
 // Slides a window over what was recorded after the key, from the press on, until two windows in
-// a row sound as expected: the fade is over and the sound stays. Reports how long that took.
+// a row sound as expected at the same level: the fade is over and the sound stays. Reports how
+// long that took.
 std::string waitForSound(const DiskRecording& recording, long pressFrame, const std::vector<Tone>& tones,
 	double timeoutSeconds = 60) {
 	const auto deadline = deadlineIn(timeoutSeconds);
-	std::string mismatch = "nothing recorded after the key";
+	std::optional<SoundSegment> last;
+	std::string mismatch;
 	for (long start = pressFrame; Clock::now() < deadline;) {
 		if (recording.frames() < start + 2 * analysisFrames) {
 			sleepSeconds(0.1);
 			continue;
 		}
 		const SoundSegment first(recording.mono(start, analysisFrames));
+		last = first;
 		mismatch = soundMismatch(first, tones);
 		if (mismatch.empty()) {
-			const SoundSegment second(recording.mono(start + analysisFrames, analysisFrames));
-			mismatch = soundMismatch(second, tones);
+			last.emplace(recording.mono(start + analysisFrames, analysisFrames));
+			mismatch = soundMismatch(*last, tones);
+			// A level that still climbs in steps, frame by frame, is a fade not yet over.
+			if (mismatch.empty() && std::abs(last->rms() - first.rms()) > 0.03 * first.rms()) {
+				mismatch = "level still changing";
+			}
 			if (mismatch.empty()) {
 				std::cout << "    settled " << std::lround(double(start - pressFrame) / sampleRate * 1000)
-						  << " ms of output after the key; " << describeSound(second, tones) << "\n";
+						  << " ms of output after the key; " << describeSound(*last, tones) << "\n";
 				return "";
 			}
 		}
-		if (Clock::now() >= deadline) {
-			mismatch += " (" + describeSound(first, tones) + ")";
-		}
 		start += analysisFrames / 10;
 	}
-	return mismatch;
+	return last ? mismatch + " (" + describeSound(*last, tones) + ")" : "nothing recorded after the key";
 }
 } // namespace
 
 TEST(EndToEnd, KeysChangeThePictureAndTheSound) {
 	const auto startTime = Clock::now();
 	PlayerFolder folder;
+	writeMixedMediaSet(folder.data());
+	const std::string recordingPath = folder.top() + "/output.raw";
 	XvfbServer server(screenWidth, screenHeight);
 	ASSERT_TRUE(server.running());
-	RunningProgram program({folder.bin() + "/choir"}, folder.bin(),
-		{"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + folder.recording()});
-	const unsigned long window = waitForWindowOf(program.processId(), 120);
-	ASSERT_NE(window, 0u) << program.errorsSoFar();
+	const auto program = folder.start({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + recordingPath});
+	const unsigned long window = waitForWindowOf(program->processId(), 120);
+	ASSERT_NE(window, 0u) << program->errorsSoFar();
 	// A key sent before the window has the focus is lost.
 	xdotool("windowfocus --sync " + std::to_string(window));
-	const std::string panelMismatch = waitForScreen(
-		[](const Screenshot& screen) {
-			const Colour centre = screen.at(960, 540);
-			return near(centre, fixturePanelColour()) ? "" : "start panel not shown: " + describe(centre);
-		},
-		60);
-	ASSERT_EQ(panelMismatch, "");
+	ASSERT_TRUE(waitForScreenColour(*program, 960, 540, fixturePanelColour())) << "no start panel";
 	std::cout << "start panel after " << millisecondsSince(startTime) << " ms\n";
 
-	const DiskRecording recording(folder.recording());
+	const DiskRecording recording(recordingPath);
 	// Notes: 0 "Sol" to 6 "Fa#". A sounding group shows photograph note + 1, plus 8 in the
 	// other photo set; a silent group 0 or 8. A wrap flips the photo set.
 	const Step steps[] = {
@@ -408,7 +398,7 @@ TEST(EndToEnd, KeysChangeThePictureAndTheSound) {
 		const long pressFrame = recording.frames();
 		const auto pressTime = Clock::now();
 		xdotool(std::string("key ") + step.keys);
-		const std::string mismatch = waitForScreen([&](const Screenshot& screen) { return pictureMismatch(screen, step); });
+		const std::string mismatch = waitForPicture(step);
 		ASSERT_EQ(mismatch, "");
 		std::cout << "    picture after " << millisecondsSince(pressTime) << " ms\n";
 		if (step.sound) {
@@ -417,10 +407,8 @@ TEST(EndToEnd, KeysChangeThePictureAndTheSound) {
 	}
 
 	xdotool("key Escape");
-	const ProgramResult result = program.wait(60);
+	const ProgramResult result = program->wait(60);
 	EXPECT_EQ(result.exitStatus, 0);
-	for (const std::string& text : {result.out, result.err}) {
-		EXPECT_EQ(text.find("[ error ]"), std::string::npos) << text;
-		EXPECT_EQ(text.find("[warning]"), std::string::npos) << text;
-	}
+	EXPECT_EQ(logLinesOf(result.out), std::vector<std::string>{});
+	EXPECT_EQ(logLinesOf(result.err), std::vector<std::string>{});
 }
