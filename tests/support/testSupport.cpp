@@ -253,15 +253,6 @@ std::string readFile(const std::string& path) {
 	return content.str();
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-	std::vector<std::string> lines;
-	std::istringstream in(text);
-	for (std::string line; std::getline(in, line);) {
-		lines.push_back(line);
-	}
-	return lines;
-}
-
 void writeFile(const std::string& path, const std::string& content) {
 	std::ofstream out(path, std::ios::binary);
 	out << content;

@@ -69,7 +69,6 @@ std::string runCommand(const std::string& commandLine, int* status = nullptr);
 std::vector<std::string> linesOf(const std::string& text);
 
 std::string readFile(const std::string& path);
-std::vector<std::string> linesOf(const std::string& text);
 void writeFile(const std::string& path, const std::string& content);
 // A new empty directory under the system's temporary folder, removed with all its content
 // when the object goes.
