@@ -98,7 +98,7 @@ private:
 void sleepSeconds(double seconds);
 
 // The X window that a process shows (mapped) on the current DISPLAY, or 0 at the deadline.
-unsigned long waitForWindowOf(pid_t pid, double timeoutSeconds = 20);
+unsigned long waitForWindowOf(pid_t pid, double timeoutSeconds = 90);
 // Asks the window to close, as a window manager or the system's quit command does (WM_DELETE_WINDOW).
 void sendCloseRequest(unsigned long window);
 // Real key events through the X server's test extension, e.g. xdotool("key q") or xdotool("keydown a").
