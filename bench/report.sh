@@ -27,7 +27,7 @@ echo "Building the benchmarks into $build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHOIR_BENCH=ON -DCHOIR_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target choir media bare_decoder bench_startup bench_mixer >"$work/build.log" 2>&1 ||
 	{ cat "$work/build.log" >&2; exit 1; }
-frame_state="not built: bench/bench_frame.cpp is not on this branch yet"
+frame_state="not built: bench/bench_frame.cpp is missing"
 if [ -f bench/bench_frame.cpp ]; then
 	if cmake --build "$build" -j"$(nproc)" --target bench_frame >"$work/frame-build.log" 2>&1; then
 		frame_state=built
@@ -54,10 +54,10 @@ mix_ratio=$(sed -n 's/.*mixing \([0-9.]*\),.*/\1/p' <<<"$mix_line")
 decode_ratio=$(sed -n 's/.*decoding \([0-9.]*\).*/\1/p' <<<"$mix_line")
 mix_share=$(sed -n 's/^ *mix engine .*= \([0-9.]*\) % of real time.*/\1/p' "$work/mixer.txt" | head -1)
 sdl_share=$(sed -n 's/^ *mix SDL_mixer .*= \([0-9.]*\) % of real time.*/\1/p' "$work/mixer.txt" | head -1)
-frame_summary="$frame_state"
+frame_summary=""
 if [ "$frame_state" = built ]; then
-	frame_summary=$(grep -i 'ratio' "$work/frame.txt" | head -1 | sed 's/^ *//; s/|/\\|/g')
-	frame_summary=${frame_summary:-see below}
+	# "ratio player/floor   <median>   <p99>": the median is the figure the goal speaks of.
+	frame_summary=$(awk '/^ratio player\/floor/ { print $3; exit }' "$work/frame.txt")
 fi
 met() { awk -v value="$1" -v goal="$2" 'BEGIN { if (value == "") print "no figure"; else print (value + 0 <= goal + 0) ? "met" : "**not met**" }'; }
 share() { printf '%.2f' "$1" 2>/dev/null || echo "?"; }
@@ -97,7 +97,7 @@ same run, so that the ratios hold on a busy machine even when the absolute times
 | start-up to the first frame, 60 s recordings, vs bare decoder | $(startup_figure 'start-up ratio choir \/ bare decoder, 60 s recordings') | at most 1.3 | $(met "$(startup_figure 'start-up ratio choir \/ bare decoder, 60 s recordings')" 1.3) |
 | peak memory, 4 s recordings, vs PCM + 2 x pixels | $(startup_figure 'memory ratio choir \/ reference, 4 s recordings') | none set | |
 | peak memory, 60 s recordings, vs PCM + 2 x pixels | $(startup_figure 'memory ratio choir \/ reference, 60 s recordings') | none set | |
-| frame time vs bare OpenGL program | $frame_summary | at most 1.2 | |
+| frame time (median main-thread CPU per frame) vs bare OpenGL program | ${frame_summary:-$frame_state} | at most 1.2 | $(met "$frame_summary" 1.2) |
 | mixing one 1024-frame buffer, 21 channels, vs SDL_mixer | ${mix_ratio:-?} | at most 1 (no slower) | $(met "$mix_ratio" 1) |
 | mixing, share of the buffer's real time | $(share "$mix_share") % (SDL_mixer $(share "$sdl_share") %) | at most 1 % | $(met "$mix_share" 1) |
 | decoding the 21 recordings vs Mix_LoadWAV | ${decode_ratio:-?} | none set | |
