@@ -112,6 +112,27 @@ void ofSoundMixer::mixChannel(Channel& channel, float* out, int frames) {
 	const double span = double(length);
 
 	double position = channel.position;
+	// At the natural rate from a whole position every output frame is one of the sound's own
+	// frames: the common case of the choir, mixed without interpolation.
+	if ((step == 1.0 || step == -1.0) && position == std::floor(position)) {
+		const int64_t direction = int64_t(step);
+		int64_t index = int64_t(position);
+		for (int frame = 0; frame < frames; ++frame) {
+			const int16_t* a = samples + index * stride;
+			out[2 * frame] += float(a[0]) * leftGain;
+			out[2 * frame + 1] += float(a[rightOffset]) * rightGain;
+			index += direction;
+			if (index == length || index < 0) {
+				if (!loop) {
+					channel.sound.reset();
+					return;
+				}
+				index = index < 0 ? length - 1 : 0;
+			}
+		}
+		channel.position = double(index);
+		return;
+	}
 	for (int frame = 0; frame < frames; ++frame) {
 		const int64_t first = int64_t(position);
 		const float fraction = float(position - double(first));
