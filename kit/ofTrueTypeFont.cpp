@@ -9,8 +9,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <algorithm>
-#include <cmath>
 #include <fstream>
 
 namespace {
@@ -28,11 +26,10 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
 	return true;
 }
 
-
 const int globalDpi = 96;
-const int glyphPadding = 1; // empty texels around each glyph, so that linear sampling stays inside it
 
 std::shared_ptr<FT_LibraryRec_> processLibrary;
+bool fontconfigLoaded = false;
 
 std::shared_ptr<FT_LibraryRec_> freeTypeLibrary() {
 	if (!processLibrary) {
@@ -58,6 +55,7 @@ std::string patternString(FcPattern* pattern, const char* object, int index) {
 // Fontconfig would always offer a closest match; only an exact one counts here.
 std::string systemFontPath(const std::string& name) {
 	std::string found;
+	fontconfigLoaded = true;
 	FcPattern* all = FcPatternCreate();
 	FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, nullptr);
 	FcFontSet* fonts = FcFontList(nullptr, all, objects);
@@ -86,63 +84,6 @@ bool fileExists(const std::string& path) {
 	return boost::filesystem::exists(path, error);
 }
 
-// One glyph's coverage, one byte per pixel, before it has its place in the atlas.
-struct GlyphBitmap {
-	int width = 0;
-	int height = 0;
-	std::vector<unsigned char> coverage;
-	int x = 0, y = 0; // place in the atlas
-};
-
-GlyphBitmap coverageOf(const FT_Bitmap& bitmap) {
-	GlyphBitmap glyph;
-	glyph.width = static_cast<int>(bitmap.width);
-	glyph.height = static_cast<int>(bitmap.rows);
-	glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.height);
-	for (int row = 0; row < glyph.height; row++) {
-		const unsigned char* source = bitmap.buffer + row * bitmap.pitch;
-		for (int column = 0; column < glyph.width; column++) {
-			unsigned char value;
-			if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
-				value = (source[column / 8] & (0x80 >> (column % 8))) ? 255 : 0;
-			} else {
-				value = source[column];
-			}
-			glyph.coverage[static_cast<size_t>(row) * glyph.width + column] = value;
-		}
-	}
-	return glyph;
-}
-
-int nextPowerOfTwo(int value) {
-	int power = 1;
-	while (power < value) {
-		power *= 2;
-	}
-	return power;
-}
-
-// Rows of glyphs, left to right, in a texture as wide as the widest glyph needs and at least
-// as wide as a square of their total area. Returns the height used.
-int packShelves(std::vector<GlyphBitmap>& bitmaps, int atlasWidth) {
-	int x = 0, y = 0, rowHeight = 0;
-	for (GlyphBitmap& glyph : bitmaps) {
-		if (glyph.width == 0 || glyph.height == 0) {
-			continue;
-		}
-		const int paddedWidth = glyph.width + 2 * glyphPadding;
-		if (x + paddedWidth > atlasWidth) {
-			x = 0;
-			y += rowHeight;
-			rowHeight = 0;
-		}
-		glyph.x = x + glyphPadding;
-		glyph.y = y + glyphPadding;
-		x += paddedWidth;
-		rowHeight = std::max(rowHeight, glyph.height + 2 * glyphPadding);
-	}
-	return std::max(1, y + rowHeight);
-}
 } // namespace
 
 ofTrueTypeFont::AtlasTexture::~AtlasTexture() {
@@ -241,56 +182,13 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontsize, bool antial
 	FT_Set_Char_Size(opened, fontsize * 64, fontsize * 64, dpi, dpi);
 	hasKerning = FT_HAS_KERNING(opened);
 
-	glyphs.assign(lastCode - firstCode + 1, Glyph());
-	buildAtlas(antialiased, antialiased && fontsize >= 21);
+	ofGlyphAtlas rendered = ofRenderGlyphAtlas(opened, firstCode, lastCode, antialiased);
+	uploadAtlas(rendered, antialiased && fontsize >= 21);
+	glyphs = std::move(rendered.glyphs);
 	return isLoaded();
 }
 
-void ofTrueTypeFont::buildAtlas(bool antialiased, bool linearFiltering) {
-	const FT_Int32 loadFlags = antialiased ? FT_LOAD_DEFAULT : FT_LOAD_TARGET_MONO;
-	const FT_Render_Mode renderMode = antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
-
-	std::vector<GlyphBitmap> bitmaps(glyphs.size());
-	long paddedArea = 0;
-	int widest = 0;
-	for (size_t i = 0; i < glyphs.size(); i++) {
-		Glyph& glyph = glyphs[i];
-		glyph.index = FT_Get_Char_Index(face.get(), static_cast<FT_ULong>(firstCode + i));
-		if (FT_Load_Glyph(face.get(), glyph.index, loadFlags) != 0 || FT_Render_Glyph(face->glyph, renderMode) != 0) {
-			continue; // a code the face cannot render draws nothing and takes no room
-		}
-		const FT_GlyphSlot slot = face->glyph;
-		glyph.advance = static_cast<float>(slot->advance.x) / 64.f;
-		glyph.left = static_cast<float>(slot->bitmap_left);
-		glyph.top = static_cast<float>(slot->bitmap_top);
-		bitmaps[i] = coverageOf(slot->bitmap);
-		glyph.width = static_cast<float>(bitmaps[i].width);
-		glyph.height = static_cast<float>(bitmaps[i].height);
-		paddedArea += static_cast<long>(bitmaps[i].width + 2 * glyphPadding) * (bitmaps[i].height + 2 * glyphPadding);
-		widest = std::max(widest, bitmaps[i].width + 2 * glyphPadding);
-	}
-
-	const int atlasWidth = nextPowerOfTwo(std::max(widest, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(paddedArea))))));
-	const int atlasHeight = packShelves(bitmaps, atlasWidth);
-
-	// Luminance stays full, so that GL_MODULATE gives the current colour; alpha is the coverage.
-	std::vector<unsigned char> texels(static_cast<size_t>(atlasWidth) * atlasHeight * 2, 0);
-	for (size_t i = 0; i < glyphs.size(); i++) {
-		const GlyphBitmap& bitmap = bitmaps[i];
-		for (int row = 0; row < bitmap.height; row++) {
-			for (int column = 0; column < bitmap.width; column++) {
-				const size_t texel = (static_cast<size_t>(bitmap.y + row) * atlasWidth + bitmap.x + column) * 2;
-				texels[texel] = 255;
-				texels[texel + 1] = bitmap.coverage[static_cast<size_t>(row) * bitmap.width + column];
-			}
-		}
-		Glyph& glyph = glyphs[i];
-		glyph.u0 = static_cast<float>(bitmap.x) / atlasWidth;
-		glyph.v0 = static_cast<float>(bitmap.y) / atlasHeight;
-		glyph.u1 = static_cast<float>(bitmap.x + bitmap.width) / atlasWidth;
-		glyph.v1 = static_cast<float>(bitmap.y + bitmap.height) / atlasHeight;
-	}
-
+void ofTrueTypeFont::uploadAtlas(const ofGlyphAtlas& rendered, bool linearFiltering) {
 	GLint previousTexture = 0;
 	glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
 	glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -303,8 +201,8 @@ void ofTrueTypeFont::buildAtlas(bool antialiased, bool linearFiltering) {
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-	glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, atlasWidth, atlasHeight, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
-		texels.data());
+	glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, rendered.width, rendered.height, 0, GL_LUMINANCE_ALPHA,
+		GL_UNSIGNED_BYTE, rendered.texels.data());
 	glPopClientAttrib();
 	glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
 }
@@ -332,7 +230,7 @@ void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const
 			previousIndex = 0;
 			continue;
 		}
-		const Glyph& glyph = glyphs[code - firstCode];
+		const ofGlyph& glyph = glyphs[code - firstCode];
 		if (hasKerning && previousIndex != 0 && glyph.index != 0) {
 			FT_Vector kerning;
 			if (FT_Get_Kerning(face.get(), previousIndex, glyph.index, FT_KERNING_DEFAULT, &kerning) == 0) {
@@ -358,4 +256,11 @@ void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const
 	glPopAttrib();
 }
 
-void ofTrueTypeShutdown() { processLibrary.reset(); }
+void ofTrueTypeShutdown() {
+	processLibrary.reset();
+	// Fontconfig keeps its configuration, read at the first lookup, until told to let it go.
+	if (fontconfigLoaded) {
+		FcFini();
+		fontconfigLoaded = false;
+	}
+}

@@ -2,6 +2,8 @@
 // TrueType text: a face opened with FreeType, its glyphs rendered once into one atlas texture,
 // strings drawn as textured quads in the current OpenGL colour.
 
+#include "ofGlyphAtlas.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,16 +33,6 @@ public:
 	void drawString(const std::string& text, float x, float y) const;
 
 private:
-	struct Glyph {
-		unsigned index = 0; // FreeType's glyph index, for kerning
-		float advance = 0;
-		float left = 0;     // from the pen to the bitmap's left edge
-		float top = 0;      // from the baseline up to the bitmap's top edge
-		float width = 0;
-		float height = 0;
-		float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-	};
-
 	// Owns one texture name and deletes it in the context current at that moment.
 	class AtlasTexture {
 	public:
@@ -56,7 +48,7 @@ private:
 	};
 
 	void unload();
-	void buildAtlas(bool antialiased, bool linearFiltering);
+	void uploadAtlas(const ofGlyphAtlas& rendered, bool linearFiltering);
 
 	// Declared before the face so that the face is released first.
 	std::shared_ptr<FT_LibraryRec_> library;
@@ -65,10 +57,11 @@ private:
 	std::vector<unsigned char> fontData;
 	std::unique_ptr<FT_FaceRec_, FaceRelease> face;
 	AtlasTexture atlas;
-	std::vector<Glyph> glyphs;
+	std::vector<ofGlyph> glyphs;
 	int firstCode = 32;
 	bool hasKerning = false;
 };
 
-// Lets go of the process's FreeType library; fonts still alive keep it until they are destroyed.
+// Lets go of the process's FreeType library (fonts still alive keep it until they are destroyed)
+// and of fontconfig's configuration, read again at the next system font lookup.
 void ofTrueTypeShutdown();

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-	cmake g++ clang make pkg-config
+	cmake g++ clang libclang-rt-14-dev make pkg-config
 	libglfw3-dev libglew-dev libgl-dev libgl1-mesa-dri
 	libfreeimage-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
 	libboost-filesystem-dev liburiparser-dev

@@ -12,5 +12,9 @@ scripts/build.sh build
 (cd build && ctest --output-on-failure -j"$jobs")
 
 scripts/build.sh build-sanitize -DCHOIR_SANITIZE=ON
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp" \
-	UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+# The options reach the programs that the tests start, by inheritance. Suppressions in use are not
+# listed: the tests compare the programs' standard error line by line. Half the jobs: a sanitized
+# program with a window runs a few times slower, and the tests' waits are sized for the plain build.
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
+	LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp:print_suppressions=0" \
+	UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(( (jobs + 1) / 2 ))")
