@@ -4,18 +4,41 @@
 #include "ofImage.h"
 #include "ofLog.h"
 
+#include <FreeImage.h>
+
 namespace {
 volatile unsigned pixelSum; // kept, so that the reads are not optimised away
+
+// A header that claims more pixels than the largest photograph the program is given makes
+// FreeImage allocate it all before reading a byte: a run out of memory inside FreeImage that
+// says nothing of our code, so such inputs are left out, judged by a header-only load.
+bool claimsHugeImage(const std::string& path) {
+	const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+	if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsNoPixels(format)) {
+		return false;
+	}
+	FIBITMAP* header = FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS);
+	if (!header) {
+		return false;
+	}
+	const unsigned long long pixels = 1ull * FreeImage_GetWidth(header) * FreeImage_GetHeight(header);
+	FreeImage_Unload(header);
+	return pixels > 8192ull * 8192ull;
 }
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
 	// A failed load logs a line by design; thousands of them would only slow the run.
 	ofSetLogLevel(OF_LOG_SILENT);
+	FreeImage_Initialise();
 	return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	const std::string& path = writeFuzzInput(data, size);
+	if (claimsHugeImage(path)) {
+		return 0;
+	}
 	ofPixels pixels;
 	if (ofLoadImage(pixels, path)) {
 		// Every byte of the converted pixels is read, so that a short buffer shows.

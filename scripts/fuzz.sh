@@ -19,7 +19,8 @@ for kind in image font sound; do
 	cp -r "fuzz/corpus/$kind" "$work/$kind"
 	log="$work/$kind.log"
 	echo "fuzz_$kind: ${seconds} s"
-	if ! LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0" "$build_dir/fuzz/fuzz_$kind" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+	# A library's allocation beyond the address space fails as it would without the sanitizer.
+	if ! ASAN_OPTIONS=allocator_may_return_null=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0" "$build_dir/fuzz/fuzz_$kind" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
 		-print_final_stats=1 -artifact_prefix="$artifacts/$kind-" "$work/$kind" >"$log" 2>&1; then
 		status=1
 		tail -n 60 "$log"

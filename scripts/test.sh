@@ -18,3 +18,6 @@ scripts/build.sh build-sanitize -DCHOIR_SANITIZE=ON
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
 	LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp:print_suppressions=0" \
 	UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(( (jobs + 1) / 2 ))")
+
+# The fuzz targets, each for a bounded time on its seed corpus.
+scripts/fuzz.sh
