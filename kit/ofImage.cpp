@@ -1,9 +1,11 @@
 #include "ofImage.h"
 
 #include "ofDataPath.h"
+#include "ofFileUtils.h"
 #include "ofLog.h"
 
 #include <FreeImage.h>
+#include <GLFW/glfw3.h>
 #include <uriparser/Uri.h>
 
 #include <algorithm>
@@ -50,10 +52,52 @@ int jpegFlags(const ofImageLoadSettings& settings) {
 	return flags;
 }
 
+// The longest side that a texture of the current context may have, asked once; no limit (0)
+// while no context is current, when only pixels are made. Images become rectangle textures,
+// which have a limit of their own.
+unsigned textureSideLimit() {
+	if (!glfwGetCurrentContext()) {
+		return 0;
+	}
+	static const unsigned limit = [] {
+		GLint side = 0;
+		GLint rectangle = 0;
+		glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+		glGetIntegerv(GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB, &rectangle);
+		return unsigned(std::max(rectangle > 0 ? std::min(side, rectangle) : side, 1));
+	}();
+	return limit;
+}
+
+// FreeImage allocates the whole bitmap before it reads a pixel, so a few bytes of header can
+// claim gigabytes: the size is read from the header alone first. A format that cannot be sized
+// that way is not decoded.
+bool withinLimits(FREE_IMAGE_FORMAT format, const std::string& path, int flags) {
+	if (!FreeImage_FIFSupportsNoPixels(format)) {
+		return false;
+	}
+	const Bitmap header(FreeImage_Load(format, path.c_str(), flags | FIF_LOAD_NOPIXELS));
+	if (!header) {
+		return false;
+	}
+	const unsigned width = FreeImage_GetWidth(header.get());
+	const unsigned height = FreeImage_GetHeight(header.get());
+	const unsigned side = textureSideLimit();
+	if (side > 0 && (width > side || height > side)) {
+		return false;
+	}
+	const unsigned long long rowBytes = (1ull * width * FreeImage_GetBPP(header.get()) + 7) / 8;
+	return height == 0 || rowBytes <= ofImageDecodedBytesLimit / height;
+}
+
 Bitmap decode(const std::string& path, const ofImageLoadSettings& settings) {
 	if (!freeImageStarted) {
 		FreeImage_Initialise(FALSE);
 		freeImageStarted = true;
+	}
+	// A pipe or a device would block the open or never end.
+	if (ofIsSpecialFile(path)) {
+		return nullptr;
 	}
 	FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
 	if (format == FIF_UNKNOWN) {
@@ -62,7 +106,15 @@ Bitmap decode(const std::string& path, const ofImageLoadSettings& settings) {
 	if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
 		return nullptr;
 	}
-	return Bitmap(FreeImage_Load(format, path.c_str(), format == FIF_JPEG ? jpegFlags(settings) : 0));
+	const int flags = format == FIF_JPEG ? jpegFlags(settings) : 0;
+	if (!withinLimits(format, path, flags)) {
+		return nullptr;
+	}
+	return Bitmap(FreeImage_Load(format, path.c_str(), flags));
+}
+
+void logLoadFailure(const std::string& fileName) {
+	ofLogError("ofImage") << "loadImage(): couldn't load image from \"" << ofQuotedPath(fileName) << "\"";
 }
 
 // Every decoded bitmap as 8-bit grey, 24-bit RGB or 32-bit RGBA.
@@ -126,7 +178,7 @@ bool ofLoadImage(ofPixels& pixels, const std::string& fileName, const ofImageLoa
 		bitmap = toEightBitChannels(std::move(bitmap));
 	}
 	if (!bitmap) {
-		ofLogError("ofImage") << "loadImage(): couldn't load image from \"" << ofQuotedPath(fileName) << "\"";
+		logLoadFailure(fileName);
 		return false;
 	}
 	copyPixels(bitmap.get(), pixels);
@@ -147,6 +199,11 @@ bool ofImage_<T>::load(const std::string& fileName, const ofImageLoadSettings& s
 		return false;
 	}
 	texture.allocate(pixels);
+	if (!texture.isAllocated()) {
+		logLoadFailure(fileName);
+		clear();
+		return false;
+	}
 	return true;
 }
 

@@ -13,9 +13,15 @@ struct ofImageLoadSettings {
 	bool separateCMYK = false;
 };
 
-// Decodes a file under the data root (a web address is not fetched and fails) into 8-bit
-// pixels: RGBA with alpha or a transparent palette, grey for 8-bit grey, else RGB.
-// False, with one error line and no pixels, when it cannot be read.
+// The most memory that one image's decoded pixels may take: a 16384 x 16384 texture, the
+// largest that common drivers allow, at four bytes a pixel.
+constexpr unsigned long long ofImageDecodedBytesLimit = 1ull << 30;
+
+// Decodes a regular file under the data root (a web address is not fetched and fails) into
+// 8-bit pixels: RGBA with alpha or a transparent palette, grey for 8-bit grey, else RGB.
+// False, with one error line and no pixels, when it cannot be read, or when its header claims
+// a size over ofImageDecodedBytesLimit or, with a context current, a side longer than that
+// context's textures may have; such an image is refused before its pixels are decoded.
 bool ofLoadImage(ofPixels& pixels, const std::string& fileName,
 	const ofImageLoadSettings& settings = ofImageLoadSettings());
 
@@ -25,7 +31,8 @@ void ofCloseFreeImage();
 template <class T>
 class ofImage_ {
 public:
-	// Replaces what the image held; a failed load leaves it empty.
+	// Replaces what the image held; a failed load, or a texture that could not be made, leaves
+	// it empty.
 	bool load(const std::string& fileName, const ofImageLoadSettings& settings = ofImageLoadSettings());
 	void clear();
 

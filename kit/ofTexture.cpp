@@ -56,9 +56,18 @@ void ofTexture::allocate(int w, int h, int internalFormat, int textureTarget) {
 	glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 	glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
 	glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+	while (glGetError() != GL_NO_ERROR) {
+		// errors of earlier calls, so that the check below sees this one's alone
+	}
 	glTexImage2D(target, 0, internalFormat, w, h, 0, formatOfInternal(internalFormat), GL_UNSIGNED_BYTE,
 		nullptr);
+	// A size over the context's limit, or memory the driver cannot find, leaves a texture that
+	// would draw as a white box: none is kept.
+	const bool allocated = glGetError() == GL_NO_ERROR;
 	glBindTexture(target, 0);
+	if (!allocated) {
+		clear();
+	}
 }
 
 void ofTexture::allocate(const ofPixels& pixels) {

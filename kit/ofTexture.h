@@ -10,7 +10,8 @@ class ofPixels;
 
 class ofTexture {
 public:
-	// Linear filtering, clamped to the edge; no content until loadData.
+	// Linear filtering, clamped to the edge; no content until loadData. Not allocated when
+	// the context cannot make a texture of that size.
 	void allocate(int width, int height, int internalFormat, int textureTarget = GL_TEXTURE_RECTANGLE_ARB);
 	// A texture of the pixels' own size and channels, holding them.
 	void allocate(const ofPixels& pixels);

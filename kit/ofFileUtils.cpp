@@ -1,0 +1,8 @@
+#include "ofFileUtils.h"
+
+#include <sys/stat.h>
+
+bool ofIsSpecialFile(const std::string& path) {
+	struct stat status;
+	return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
