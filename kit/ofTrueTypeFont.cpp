@@ -1,6 +1,7 @@
 #include "ofTrueTypeFont.h"
 
 #include "ofDataPath.h"
+#include "ofFileUtils.h"
 #include "ofLog.h"
 
 #include <GL/glew.h>
@@ -162,9 +163,11 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontsize, bool antial
 	}
 
 	// FreeType judges the file itself (and names what is wrong with it); the face then reads
-	// from a copy in memory, so that nothing depends on the file after set-up.
+	// from a copy in memory, so that nothing depends on the file after set-up. A pipe or a
+	// device is not opened: it would block the open or never end.
 	FT_Face opened = nullptr;
-	FT_Error error = FT_New_Face(library.get(), path.c_str(), 0, &opened);
+	FT_Error error = ofIsSpecialFile(path) ? FT_Err_Cannot_Open_Resource
+	                                       : FT_New_Face(library.get(), path.c_str(), 0, &opened);
 	if (error == 0) {
 		FT_Done_Face(opened);
 		opened = nullptr;

@@ -1,5 +1,7 @@
 #include "soundDecoder.h"
 
+#include "ofFileUtils.h"
+
 #include <mpg123.h>
 #include <sndfile.h>
 
@@ -107,6 +109,10 @@ std::shared_ptr<const ofDecodedSound> decodeMpeg(const std::string& path) {
 } // namespace
 
 std::shared_ptr<const ofDecodedSound> ofDecodeSound(const std::string& path) {
+	// A pipe or a device would block the open or never end.
+	if (ofIsSpecialFile(path)) {
+		return nullptr;
+	}
 	std::array<char, 4> magic{};
 	std::ifstream file(path, std::ios::binary);
 	if (!file.read(magic.data(), magic.size())) {
