@@ -2,6 +2,7 @@
 // order, and the one error line (with the name as passed, quoted) for everything unreadable.
 
 #include "hiddenGLWindow.h"
+#include "imageWriter.h"
 #include "ofDataPath.h"
 #include "ofGLRenderer.h"
 #include "ofImage.h"
@@ -9,6 +10,7 @@
 #include "testSupport.h"
 
 #include <FreeImage.h>
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 const ofColor red(220, 30, 40);
@@ -134,6 +137,12 @@ void writeTruncated(const std::string& path, FREE_IMAGE_FORMAT format) {
 	writeFile(path, whole.substr(0, whole.size() / 2));
 }
 
+unsigned maxTextureSide() {
+	GLint side = 0;
+	glGetIntegerv(GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB, &side);
+	return unsigned(side);
+}
+
 struct LoadCase {
 	const char* what;
 	std::string name;                                 // as passed to the loader
@@ -176,6 +185,15 @@ const std::vector<LoadCase> loadCases = {
 	{"text under a .jpg name", "notes.jpg", [](const std::string& p) { writeFile(p, "not a picture\n"); }, 0, 0, 0, {}},
 	{"directory where a file should be", "photos/hommes_4.jpg",
 		[](const std::string& p) { boost::filesystem::create_directories(p); }, 0, 0, 0, {}},
+	// Neither is opened: a pipe would hold the load until a writer came, the device never ends.
+	{"named pipe where a file should be", "photos/hommes_4.jpg",
+		[](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, 0, 0, 0, {}},
+	{"/dev/zero behind a symbolic link", "photos/hommes_4.jpg",
+		[](const std::string& p) { boost::filesystem::create_symlink("/dev/zero", p); }, 0, 0, 0, {}},
+	// Refused from the header, before FreeImage would allocate the pixels.
+	{"wider than a texture may be", "cadre1.png",
+		[](const std::string& p) { writeHalves(p, FIF_PNG, maxTextureSide() + 1, 2); }, 0, 0, 0, {}},
+
 	{"missing file", "photos/hommes_4.jpg", nullptr, 0, 0, 0, {}},
 	{"missing file with a double quote and an ampersand", "say \"hi\" & go.jpg", nullptr, 0, 0, 0, {}},
 	// An image where the address would resolve as a file name: still not read.
@@ -278,4 +296,25 @@ TEST_F(ImageLoader, ImageLibraryCanBeClosedAndStartedAgain) {
 	ofCloseFreeImage();
 	EXPECT_TRUE(ofLoadImage(pixels, "cadre0.png"));
 	EXPECT_EQ(pixels.getColor(0, 0), rgbaTexels[0][0]);
+}
+
+// Without a context, as when only pixels are wanted, an image is not held to a texture's size,
+// only to the memory limit: 20000 x 20000 RGB would take 1.2 GB, which FreeImage would allocate
+// and fill from the few bytes there are.
+TEST_F(ImageLoader, WithoutAContextOnlyTheMemoryLimitApplies) {
+	TemporaryDirectory media;
+	ofSetDataPathRoot(media.path() + "/");
+	const unsigned wide = maxTextureSide() + 1;
+	writeHalves(ofToDataPath("wide.png"), FIF_PNG, wide, 2);
+	writeHalves(ofToDataPath("claim.jpg"), FIF_JPEG);
+	claimImageSize(ofToDataPath("claim.jpg"), 20000, 20000);
+	GLFWwindow* context = glfwGetCurrentContext();
+	glfwMakeContextCurrent(nullptr);
+	ofPixels pixels;
+	EXPECT_TRUE(ofLoadImage(pixels, "wide.png"));
+	EXPECT_EQ(pixels.getWidth(), int(wide));
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(ofLoadImage(pixels, "claim.jpg"));
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), errorLine("claim.jpg"));
+	glfwMakeContextCurrent(context);
 }

@@ -208,6 +208,25 @@ TEST(MediaWriter, FlatImagesDecodeToTheirSizeAndColour) {
 	}
 }
 
+// The claimed size is what a decoder reads from the header: a tiny file that a loader without
+// a size check would take for an image of that size.
+TEST(MediaWriter, ClaimedSizeIsReadFromTheHeader) {
+	TemporaryDirectory dir;
+	for (const ImageFormat format : {ImageFormat::png, ImageFormat::jpeg}) {
+		const std::string path = dir.path() + (format == ImageFormat::png ? "/claim.png" : "/claim.jpg");
+		writeFlatImage(path, 8, 8, {1, 2, 3}, format);
+		claimImageSize(path, 60000, 20000);
+		SCOPED_TRACE(path);
+		EXPECT_LT(readFile(path).size(), 1000u);
+		const FREE_IMAGE_FORMAT type = FreeImage_GetFileType(path.c_str());
+		EXPECT_EQ(type, format == ImageFormat::png ? FIF_PNG : FIF_JPEG);
+		const Bitmap header(FreeImage_Load(type, path.c_str(), FIF_LOAD_NOPIXELS));
+		ASSERT_TRUE(header);
+		EXPECT_EQ(FreeImage_GetWidth(header.get()), 60000u);
+		EXPECT_EQ(FreeImage_GetHeight(header.get()), 20000u);
+	}
+}
+
 TEST(MediaWriter, FrameHasAnOpaqueBorderAndATransparentWindow) {
 	TemporaryDirectory dir;
 	const std::string path = dir.path() + "/cadre.png";

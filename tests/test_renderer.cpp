@@ -247,6 +247,29 @@ TEST_F(Renderer, UnallocatedTextureDrawsNothingAndWarnsAtEachCall) {
 	EXPECT_TRUE(colourNear(pixels, 960, 540, ground));
 }
 
+// A texture the context cannot hold is not kept: drawn, it warns and leaves the canvas as it
+// was, where the failed allocation would draw an opaque white box.
+TEST_F(Renderer, TextureOverTheContextsLimitIsNotAllocatedAndDrawsNothing) {
+	GLint limit = 0;
+	glGetIntegerv(GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB, &limit);
+	ofTexture wide;
+	wide.allocate(limit + 1, 4, GL_RGB8);
+	EXPECT_FALSE(wide.isAllocated());
+	EXPECT_EQ(wide.getWidth(), 0);
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	ofTexture fits;
+	fits.allocate(limit, 4, GL_RGB8);
+	EXPECT_TRUE(fits.isAllocated());
+
+	const ofColor ground(10, 20, 30);
+	ofFbo canvas;
+	allocateCanvas(canvas, ground);
+	testing::internal::CaptureStdout();
+	const ofPixels pixels = drawnInto(canvas, [&] { wide.draw(0, 0, 1920, 1080); });
+	EXPECT_EQ(testing::internal::GetCapturedStdout(), "[warning] ofGLRenderer: drawing an unallocated texture\n");
+	EXPECT_TRUE(colourNear(pixels, 960, 540, ground));
+}
+
 TEST_F(Renderer, CanvasBeginAndEndRestoreStyleViewAndTarget) {
 	ofFbo canvas;
 	allocateCanvas(canvas, black);

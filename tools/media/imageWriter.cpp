@@ -5,6 +5,8 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -180,7 +182,58 @@ void drawCentredText(FIBITMAP* bitmap, const ImageText& text) {
 		baseline += typeface.lineHeight();
 	}
 }
+// Big-endian, as PNG and JPEG store their numbers.
+void putNumber(std::string& bytes, size_t at, unsigned value, int length) {
+	for (int k = 0; k < length; ++k) {
+		bytes.at(at + k) = char(value >> (8 * (length - 1 - k)));
+	}
+}
+
+unsigned byteAt(const std::string& bytes, size_t at) { return static_cast<unsigned char>(bytes.at(at)); }
+
+// The CRC-32 that closes every PNG chunk, over its type and data.
+unsigned pngCrc(const std::string& bytes, size_t from, size_t length) {
+	unsigned crc = 0xffffffffu;
+	for (size_t i = from; i < from + length; ++i) {
+		crc ^= byteAt(bytes, i);
+		for (int bit = 0; bit < 8; ++bit) {
+			crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+		}
+	}
+	return ~crc;
+}
 } // namespace
+
+void claimImageSize(const std::string& path, unsigned width, unsigned height) {
+	std::string bytes;
+	{
+		std::ifstream in(path, std::ios::binary);
+		bytes.assign(std::istreambuf_iterator<char>(in), {});
+	}
+	if (bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && bytes.compare(12, 4, "IHDR") == 0) {
+		// The first chunk, IHDR: its width and height, then its CRC.
+		putNumber(bytes, 16, width, 4);
+		putNumber(bytes, 20, height, 4);
+		putNumber(bytes, 29, pngCrc(bytes, 12, 17), 4);
+	} else if (bytes.size() > 2 && byteAt(bytes, 0) == 0xFF && byteAt(bytes, 1) == 0xD8) {
+		// The marker segments up to the frame header (SOF0): its height, then its width.
+		size_t at = 2;
+		while (byteAt(bytes, at) == 0xFF && byteAt(bytes, at + 1) != 0xC0) {
+			at += 2 + (byteAt(bytes, at + 2) << 8 | byteAt(bytes, at + 3));
+		}
+		if (byteAt(bytes, at) != 0xFF || width > 0xffff || height > 0xffff) {
+			throw std::runtime_error("cannot claim that size in " + path);
+		}
+		putNumber(bytes, at + 5, height, 2);
+		putNumber(bytes, at + 7, width, 2);
+	} else {
+		throw std::runtime_error("neither a PNG nor a JPEG: " + path);
+	}
+	std::ofstream out(path, std::ios::binary | std::ios::trunc);
+	if (!out.write(bytes.data(), std::streamsize(bytes.size()))) {
+		throw std::runtime_error("cannot write " + path);
+	}
+}
 
 void writeFlatImage(const std::string& path, int width, int height, Colour colour, ImageFormat format,
 	const ImageText* text) {

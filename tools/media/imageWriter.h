@@ -45,3 +45,8 @@ void writeGreyJpeg(const std::string& path, int width, int height, uint8_t level
 // An RGB JPEG stored upright with its top half in one colour and its bottom half in another,
 // carrying an EXIF orientation tag (1 to 8) that asks a viewer to turn it.
 void writeOrientedJpeg(const std::string& path, int width, int height, Colour top, Colour bottom, int orientation);
+
+// Rewrites the size in the header of a PNG or a baseline JPEG written here to width x height
+// (each at most 65535 for a JPEG), leaving its data as it is: a few hundred bytes that claim
+// an image of any size, as a decoder reads it from the header.
+void claimImageSize(const std::string& path, unsigned width, unsigned height);
