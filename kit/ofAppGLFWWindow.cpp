@@ -69,7 +69,6 @@ bool ofAppGLFWWindow::setup(const ofGLWindowSettings& settings) {
 
 	windowMode = settings.windowMode;
 	monitorIndex = settings.monitor;
-	decorated = settings.decorated;
 	int requestedWidth = settings.width;
 	int requestedHeight = settings.height;
 	bool sizedToMonitor = false;
@@ -193,17 +192,19 @@ void ofAppGLFWWindow::pollEvents() {
 
 void ofAppGLFWWindow::fitToScreen() {
 	if (GLFWmonitor* monitor = monitorAt(monitorIndex)) {
-		glfwSetWindowAttrib(window, GLFW_DECORATED, decorated);
 		const GLFWvidmode* mode = glfwGetVideoMode(monitor);
 		glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
 		return;
 	}
-	// No monitor left (every output off): a bare window over the whole screen.
+	// No monitor left (every output off): the window over the whole screen, and full screen for
+	// the window manager if there is one. A window manager keeps a full-screen window's size
+	// when the screen changes and no monitor does, so the state is taken back first.
 	int width = 0;
 	int height = 0;
 	if (screenWatch.size(width, height)) {
-		glfwSetWindowAttrib(window, GLFW_DECORATED, GLFW_FALSE);
+		ofAskForFullScreenState(window, false);
 		glfwSetWindowMonitor(window, nullptr, 0, 0, width, height, GLFW_DONT_CARE);
+		ofAskForFullScreenState(window, true);
 	}
 }
 

@@ -71,7 +71,6 @@ private:
 	bool visiblePending = false;
 	bool restorePending = false;
 	bool screenChangePending = false;
-	bool decorated = true;
 	ofScreenWatch screenWatch;
 	int monitorIndex = 0;
 	float pixelScreenCoordScale = 1;

@@ -4,6 +4,8 @@
 // root window's own size events are watched, on a connection of their own: the window library
 // drops events for windows it did not make.
 
+struct GLFWwindow;
+
 class ofScreenWatch {
 public:
 	ofScreenWatch() = default;
@@ -21,3 +23,7 @@ public:
 private:
 	void* display = nullptr;
 };
+
+// Asks the window manager, if there is one, to show the window full screen over the whole
+// screen, or no longer: the window library asks it only for a window on a monitor.
+void ofAskForFullScreenState(GLFWwindow* window, bool fullScreen);
