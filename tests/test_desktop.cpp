@@ -5,58 +5,22 @@
 
 #include "mediaSet.h"
 #include "pictureCheck.h"
+#include "windowManager.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
 #include <ostream>
 #include <tuple>
 
 namespace {
-struct WindowManagerKind {
-	const char* name;
-	std::vector<std::string> command; // empty: none
-};
-
-const WindowManagerKind windowManagers[] = {
-	{"bare", {}},
-	{"openbox", {"/usr/bin/openbox"}},
-	{"icewm", {"/usr/bin/icewm"}},
-};
-
 struct ScreenSize {
 	int width, height;
 };
 
 const ScreenSize screens[] = {{2560, 1440}, {1920, 1080}, {1280, 720}};
 
-void PrintTo(const WindowManagerKind& kind, std::ostream* out) { *out << kind.name; }
 void PrintTo(const ScreenSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
-
-// A window manager on the current DISPLAY, with a home of its own, ready once it has announced
-// itself on the root window.
-class WindowManager {
-public:
-	explicit WindowManager(const WindowManagerKind& kind) {
-		if (kind.command.empty()) {
-			return;
-		}
-		process = std::make_unique<RunningProgram>(kind.command, home.path(), std::vector<std::string>{"HOME=" + home.path()});
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-		while (!ready && std::chrono::steady_clock::now() < deadline && !process->hasExited()) {
-			ready = runCommand("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos;
-			sleepSeconds(0.05);
-		}
-	}
-	bool running() const { return !process || ready; }
-	std::string output() const { return process ? process->outputSoFar() + process->errorsSoFar() : ""; }
-
-private:
-	TemporaryDirectory home;
-	std::unique_ptr<RunningProgram> process;
-	bool ready = false;
-};
 
 // The states the keys lead through, each with the key that leads to it; the first takes five.
 const struct {
@@ -188,7 +152,7 @@ TEST_P(Desktop, PlayerCoversTheScreenAndFollowsTheKeysThroughFocusLossAndScreenC
 	EXPECT_EQ(result.exitStatus, 0) << result.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, Desktop, testing::Combine(testing::ValuesIn(windowManagers), testing::ValuesIn(screens)),
+INSTANTIATE_TEST_SUITE_P(WindowManagers, Desktop, testing::Combine(testing::ValuesIn(windowManagerKinds), testing::ValuesIn(screens)),
 	[](const testing::TestParamInfo<Desktop::ParamType>& info) {
 		const ScreenSize screen = std::get<1>(info.param);
 		return std::string(std::get<0>(info.param).name) + "_" + std::to_string(screen.width) + "x" +
