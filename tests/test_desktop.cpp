@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <ostream>
 #include <tuple>
 
@@ -68,11 +69,7 @@ testing::AssertionResult screenShows(const Picture& shot, const Picture& canvas,
 	return windowShowsCanvas(shot, canvas, screen.width, screenScale * 1080);
 }
 
-void press(const std::string& keys) {
-	for (size_t start = 0; start < keys.size(); start += 2) {
-		xdotool("key " + keys.substr(start, 1));
-	}
-}
+void press(const std::string& keys) { xdotool("key " + keys); }
 
 bool focusedWindowIs(const std::string& name, double timeoutSeconds) {
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
