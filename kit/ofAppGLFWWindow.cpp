@@ -17,6 +17,9 @@ void storeGlfwError(int, const char* description) { lastGlfwError = description 
 
 ofAppGLFWWindow* ownerOf(GLFWwindow* window) { return static_cast<ofAppGLFWWindow*>(glfwGetWindowUserPointer(window)); }
 
+// The full-screen window that follows the monitors as they come and go.
+ofAppGLFWWindow* fullscreenWindow = nullptr;
+
 GLFWmonitor* monitorAt(int index) {
 	int count = 0;
 	GLFWmonitor** monitors = glfwGetMonitors(&count);
@@ -54,6 +57,8 @@ bool ofAppGLFWWindow::setup(const ofGLWindowSettings& settings) {
 	glfwWindowHint(GLFW_RESIZABLE, settings.resizable);
 	// Always created hidden: it is shown at the end of the first frame's update.
 	glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+	// A full-screen player stays on screen when another window takes the focus.
+	glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
 
 	window = glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), nullptr, nullptr);
 	if (!window) {
@@ -65,6 +70,8 @@ bool ofAppGLFWWindow::setup(const ofGLWindowSettings& settings) {
 	windowMode = settings.windowMode;
 	monitorIndex = settings.monitor;
 	int requestedWidth = settings.width;
+	int requestedHeight = settings.height;
+	bool sizedToMonitor = false;
 	if (windowMode == OF_FULLSCREEN && !settings.positionSet) {
 		if (GLFWmonitor* monitor = monitorAt(monitorIndex)) {
 			int monitorX = 0;
@@ -74,6 +81,8 @@ bool ofAppGLFWWindow::setup(const ofGLWindowSettings& settings) {
 			glfwSetWindowPos(window, monitorX, monitorY);
 			glfwSetWindowSize(window, mode->width, mode->height);
 			requestedWidth = mode->width;
+			requestedHeight = mode->height;
+			sizedToMonitor = true;
 		}
 	} else if (settings.positionSet) {
 		glfwSetWindowPos(window, settings.x, settings.y);
@@ -92,6 +101,12 @@ bool ofAppGLFWWindow::setup(const ofGLWindowSettings& settings) {
 	pixelScreenCoordScale = 1;
 	if (framebufferWidth != windowWidth && requestedWidth > 0) {
 		pixelScreenCoordScale = std::max(1, framebufferWidth / requestedWidth);
+	}
+	if (sizedToMonitor) {
+		// A window manager grants the size only some time later; the size asked for is the one
+		// the window has from its switch to full screen on, and the one set-up must see.
+		windowWidth = requestedWidth;
+		windowHeight = requestedHeight;
 	}
 	currentWidth = int(windowWidth * pixelScreenCoordScale);
 	currentHeight = int(windowHeight * pixelScreenCoordScale);
@@ -117,6 +132,12 @@ bool ofAppGLFWWindow::setup(const ofGLWindowSettings& settings) {
 	glfwSetScrollCallback(window, scrollCallback);
 	glfwSetCursorEnterCallback(window, cursorEnterCallback);
 	glfwSetDropCallback(window, dropCallback);
+	if (windowMode == OF_FULLSCREEN) {
+		glfwSetWindowIconifyCallback(window, iconifyCallback);
+		fullscreenWindow = this;
+		glfwSetMonitorCallback(monitorCallback);
+		screenWatch.start();
+	}
 	return true;
 }
 
@@ -154,7 +175,38 @@ void ofAppGLFWWindow::draw() {
 	renderer.finishRender();
 }
 
-void ofAppGLFWWindow::pollEvents() { glfwPollEvents(); }
+void ofAppGLFWWindow::pollEvents() {
+	glfwPollEvents();
+	if (!window || windowMode != OF_FULLSCREEN || fullscreenPending) {
+		return;
+	}
+	if (screenWatch.sizeChanged() || screenChangePending) {
+		screenChangePending = false;
+		fitToScreen();
+	}
+	if (restorePending) {
+		restorePending = false;
+		glfwRestoreWindow(window);
+	}
+}
+
+void ofAppGLFWWindow::fitToScreen() {
+	if (GLFWmonitor* monitor = monitorAt(monitorIndex)) {
+		const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+		glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+		return;
+	}
+	// No monitor left (every output off): the window over the whole screen, and full screen for
+	// the window manager if there is one. A window manager keeps a full-screen window's size
+	// when the screen changes and no monitor does, so the state is taken back first.
+	int width = 0;
+	int height = 0;
+	if (screenWatch.size(width, height)) {
+		ofAskForFullScreenState(window, false);
+		glfwSetWindowMonitor(window, nullptr, 0, 0, width, height, GLFW_DONT_CARE);
+		ofAskForFullScreenState(window, true);
+	}
+}
 
 void ofAppGLFWWindow::makeCurrent() {
 	if (window) {
@@ -198,6 +250,11 @@ void ofAppGLFWWindow::close() {
 	glfwSetScrollCallback(window, nullptr);
 	glfwSetCursorEnterCallback(window, nullptr);
 	glfwSetDropCallback(window, nullptr);
+	glfwSetWindowIconifyCallback(window, nullptr);
+	if (fullscreenWindow == this) {
+		glfwSetMonitorCallback(nullptr);
+		fullscreenWindow = nullptr;
+	}
 	glfwHideWindow(window);
 	glfwDestroyWindow(window);
 	window = nullptr;
@@ -277,4 +334,18 @@ void ofAppGLFWWindow::dropCallback(GLFWwindow* glfwWindow, int count, const char
 	info.position.x = at.x;
 	info.position.y = at.y;
 	owner->coreEvents.notifyDragEvent(info);
+}
+
+void ofAppGLFWWindow::iconifyCallback(GLFWwindow* glfwWindow, int iconified) {
+	// Brought back after the event poll: an unattended player does not stay hidden.
+	if (iconified) {
+		ownerOf(glfwWindow)->restorePending = true;
+	}
+}
+
+void ofAppGLFWWindow::monitorCallback(GLFWmonitor*, int) {
+	// A monitor that goes takes the window out of full screen; one that comes may be the one to cover.
+	if (fullscreenWindow) {
+		fullscreenWindow->screenChangePending = true;
+	}
 }

@@ -2,11 +2,13 @@
 // The one window of the program: GLFW window, its OpenGL context, its frame and its input.
 
 #include "ofEvents.h"
+#include "ofScreenWatch.h"
 #include "ofWindowSettings.h"
 
 #include <string>
 
 struct GLFWwindow;
+struct GLFWmonitor;
 
 class ofAppGLFWWindow {
 public:
@@ -24,6 +26,8 @@ public:
 	// clear, draw event, swap.
 	void update();
 	void draw();
+	// Window events; then a full-screen window that was iconified is brought back, and one
+	// whose screen changed is fitted to it again.
 	void pollEvents();
 	void makeCurrent();
 
@@ -53,8 +57,11 @@ private:
 	static void scrollCallback(GLFWwindow* window, double x, double y);
 	static void cursorEnterCallback(GLFWwindow* window, int entered);
 	static void dropCallback(GLFWwindow* window, int count, const char** paths);
+	static void iconifyCallback(GLFWwindow* window, int iconified);
+	static void monitorCallback(GLFWmonitor* monitor, int event);
 
 	void switchToFullscreen();
+	void fitToScreen();
 	ofMouseEventArgs mouseEventAtCursor(ofMouseEventArgs::Type type) const;
 
 	GLFWwindow* window = nullptr;
@@ -62,6 +69,9 @@ private:
 	ofWindowMode windowMode = OF_WINDOW;
 	bool fullscreenPending = false;
 	bool visiblePending = false;
+	bool restorePending = false;
+	bool screenChangePending = false;
+	ofScreenWatch screenWatch;
 	int monitorIndex = 0;
 	float pixelScreenCoordScale = 1;
 	int currentWidth = 0;

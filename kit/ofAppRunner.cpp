@@ -8,9 +8,26 @@
 #include "ofSoundPlayer.h"
 #include "ofTrueTypeFont.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
+// A standard descriptor left closed by whoever started the program would go to the next file
+// opened, the X connection among them, and log lines would then be written into it. Each one
+// closed is held on /dev/null, before anything else of the program opens a file.
+struct StandardDescriptorsHeld {
+	StandardDescriptorsHeld() {
+		for (int descriptor = 0; descriptor <= 2; descriptor++) {
+			if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF) {
+				// The lowest free number: this one, as the lower ones are open by now.
+				open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+			}
+		}
+	}
+} standardDescriptorsHeld;
+
 std::shared_ptr<ofMainLoop> mainLoop;
 bool initialised = false;
 bool exitSequenceDone = false;

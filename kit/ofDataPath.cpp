@@ -19,6 +19,17 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 	return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The way from the directory to the root, by path arithmetic alone: the file system is not
+// asked, so a root that does not exist, or a link on the way, changes nothing.
+std::string relativeFrom(const fs::path& directory, const std::string& root) {
+	fs::path way = fs::absolute(root, directory).lexically_normal().lexically_relative(directory.lexically_normal());
+	// A trailing slash leaves a last "." element.
+	if (way.filename() == "." && way != ".") {
+		way = way.parent_path();
+	}
+	return way.string();
+}
+
 std::string canonicalOr(const fs::path& path, const fs::path& fallback) {
 	boost::system::error_code error;
 	fs::path resolved = fs::canonical(path, error);
@@ -38,9 +49,7 @@ std::string ofToDataPath(const std::string& path, bool absolute) {
 
 	const std::string rootPrefix = withTrailingSlash(dataPathRoot);
 	const fs::path workingDirectory = fs::current_path();
-	boost::system::error_code error;
-	fs::path rootFromWorkingDirectory = fs::relative(fs::absolute(dataPathRoot, workingDirectory), workingDirectory, error);
-	const std::string relativePrefix = withTrailingSlash(error ? dataPathRoot : rootFromWorkingDirectory.string());
+	const std::string relativePrefix = withTrailingSlash(relativeFrom(workingDirectory, dataPathRoot));
 
 	std::string joined;
 	if (startsWith(path, rootPrefix) || startsWith(path, relativePrefix)) {

@@ -8,16 +8,18 @@ scripts/install-deps.sh
 start_xvfb 1920x1080
 jobs=$(nproc)
 
-scripts/build.sh build
-(cd build && ctest --output-on-failure -j"$jobs")
+# Tests on, whatever an earlier configuration of the folder chose (the run command turns them off);
+# a suite that finds no test fails.
+scripts/build.sh build -DCHOIR_TESTS=ON
+(cd build && ctest --no-tests=error --output-on-failure -j"$jobs")
 
-scripts/build.sh build-sanitize -DCHOIR_SANITIZE=ON
+scripts/build.sh build-sanitize -DCHOIR_SANITIZE=ON -DCHOIR_TESTS=ON
 # The options reach the programs that the tests start, by inheritance. Suppressions in use are not
 # listed: the tests compare the programs' standard error line by line. Half the jobs: a sanitized
 # program with a window runs a few times slower, and the tests' waits are sized for the plain build.
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
 	LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp:print_suppressions=0" \
-	UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(( (jobs + 1) / 2 ))")
+	UBSAN_OPTIONS=print_stacktrace=1 ctest --no-tests=error --output-on-failure -j"$(( (jobs + 1) / 2 ))")
 
 # The fuzz targets, each for a bounded time on its seed corpus.
 scripts/fuzz.sh

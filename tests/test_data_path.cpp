@@ -7,6 +7,9 @@
 
 #include <boost/filesystem.hpp>
 
+#include <utility>
+#include <vector>
+
 namespace fs = boost::filesystem;
 
 TEST(DataPath, NamesResolveAgainstTheRootFromTheWorkingDirectory) {
@@ -49,4 +52,38 @@ TEST(DataPath, ARootWithoutTrailingSlashGetsOne) {
 	EXPECT_EQ(ofGetDataPathRoot(), "media");
 	EXPECT_EQ(ofToDataPath("a.png"), "media/a.png");
 	EXPECT_EQ(ofToDataPath("media/a.png"), "media/a.png");
+}
+
+// The prefix comes from the root's text alone: a root folder that is missing, or reached
+// through a link, gives the same names.
+TEST(DataPath, TheRelativePrefixIsTheRootWhateverLiesOnTheWay) {
+	const struct {
+		const char* name;
+		std::vector<std::string> folders;
+		std::vector<std::pair<std::string, std::string>> links; // link, target, under the top
+		std::string workingDirectory;
+	} layouts[] = {
+		{"no Resources folder", {"bin"}, {}, "bin"},
+		{"Resources but no data", {"bin", "Resources"}, {}, "bin"},
+		{"Resources a link", {"bin", "elsewhere/data"}, {{"Resources", "elsewhere"}}, "bin"},
+		{"data a link", {"bin", "Resources", "media"}, {{"Resources/data", "../media"}}, "bin"},
+		{"started through a link to bin", {"real/bin", "real/Resources/data"}, {{"bin", "real/bin"}}, "bin"},
+	};
+	const fs::path previous = fs::current_path();
+	ofSetDataPathRoot("../Resources/data/");
+	for (const auto& layout : layouts) {
+		SCOPED_TRACE(layout.name);
+		TemporaryDirectory top;
+		for (const auto& folder : layout.folders) {
+			fs::create_directories(top.path() + "/" + folder);
+		}
+		for (const auto& link : layout.links) {
+			fs::create_directory_symlink(link.second, top.path() + "/" + link.first);
+		}
+		fs::current_path(top.path() + "/" + layout.workingDirectory);
+		EXPECT_EQ(ofToDataPath("mp3/hommes_1.mp3"), "../Resources/data/mp3/hommes_1.mp3");
+		EXPECT_EQ(ofToDataPath("panneauDebut.jpg"), "../Resources/data/panneauDebut.jpg");
+		EXPECT_EQ(ofToDataPath("../Resources/data/cadre0.png"), "../Resources/data/cadre0.png");
+		fs::current_path(previous);
+	}
 }

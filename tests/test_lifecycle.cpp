@@ -1,6 +1,7 @@
 // The run as the kit drives it, seen from outside: start-up, frames, and the three ways a run ends.
 
 #include "testSupport.h"
+#include "windowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -78,21 +79,29 @@ TEST(Lifecycle, EveryEndingRunsExitThenTheDestructorOnceAndReturnsZero) {
 	}
 }
 
+// Under a window manager too, which grants the size asked for some time later: set-up already
+// sees the monitor's size. What the first frame sees there is what the manager has granted by then.
 TEST(Lifecycle, WindowTakesTheMonitorsSizeHiddenAndShowsFullScreenAtTheFirstDraw) {
 	const struct {
 		int width, height;
 	} screens[] = {{2560, 1440}, {1920, 1080}, {1280, 720}};
-	for (const auto& screen : screens) {
-		SCOPED_TRACE(screen.width);
-		XvfbServer server(screen.width, screen.height);
-		RunningProgram program({lifecycleApp});
-		ASSERT_TRUE(program.waitForOutput("draw 2")) << program.errorsSoFar();
-		program.signal(SIGTERM);
-		const auto lines = linesOf(program.wait(20).out);
-		const std::string width = std::to_string(screen.width);
-		const std::string height = std::to_string(screen.height);
-		EXPECT_EQ(lines.at(1), "setup width=" + width + " height=" + height + " visible=0");
-		EXPECT_EQ(lines.at(lineIndex(lines, "draw 1")), "draw 1 visible=1 fullscreen=1 width=" + width);
+	for (const WindowManagerKind& kind : windowManagerKinds) {
+		for (const auto& screen : screens) {
+			SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(screen.width));
+			XvfbServer server(screen.width, screen.height);
+			WindowManager manager(kind);
+			ASSERT_TRUE(manager.running()) << manager.output();
+			RunningProgram program({lifecycleApp});
+			ASSERT_TRUE(program.waitForOutput("draw 2")) << program.errorsSoFar();
+			program.signal(SIGTERM);
+			const auto lines = linesOf(program.wait(20).out);
+			const std::string width = std::to_string(screen.width);
+			const std::string height = std::to_string(screen.height);
+			EXPECT_EQ(lines.at(1), "setup width=" + width + " height=" + height + " visible=0");
+			if (kind.command.empty()) {
+				EXPECT_EQ(lines.at(lineIndex(lines, "draw 1")), "draw 1 visible=1 fullscreen=1 width=" + width);
+			}
+		}
 	}
 }
 

@@ -4,7 +4,7 @@
 // real program on screen under real key presses.
 
 #include "mediaSet.h"
-#include "testSupport.h"
+#include "pictureCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -17,213 +17,6 @@
 #include <sstream>
 
 namespace {
-const std::string pictureProbe = std::string(CHOIR_TEST_PROGRAMS) + "/picture_probe";
-
-const int canvasWidth = 1920;
-const int canvasHeight = 1080;
-const int columnWidth = 640;
-const int noteRows[7] = {972, 816, 683, 575, 487, 422, 372};
-const int markerLeft[3] = {0, 636, 1276};
-const int markerWidth = 66;
-const int markerHalf = 20;
-const Colour markerRed{205, 23, 25};
-const Colour black{0, 0, 0};
-const Colour white{255, 255, 255};
-// JPEG's rounding of the flat photographs and panel.
-const int jpegTolerance = 6;
-
-struct Picture {
-	int width = 0;
-	int height = 0;
-	std::string rgb;
-	Colour at(int x, int y) const {
-		const size_t i = (size_t(y) * width + x) * 3;
-		return {uint8_t(rgb[i]), uint8_t(rgb[i + 1]), uint8_t(rgb[i + 2])};
-	}
-};
-
-// A binary PPM as the probe writes it, or an empty picture.
-Picture parsePpm(const std::string& bytes) {
-	std::istringstream in(bytes);
-	std::string magic;
-	int width = 0, height = 0, maximum = 0;
-	in >> magic >> width >> height >> maximum;
-	in.get();
-	Picture picture;
-	if (!in || magic != "P6" || maximum != 255) {
-		return picture;
-	}
-	const size_t size = size_t(width) * height * 3;
-	const size_t start = size_t(in.tellg());
-	if (bytes.size() < start + size) {
-		return picture;
-	}
-	picture.width = width;
-	picture.height = height;
-	picture.rgb = bytes.substr(start, size);
-	return picture;
-}
-
-std::string describe(Colour c) {
-	return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
-bool near(Colour a, Colour b, int tolerance) {
-	return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-testing::AssertionResult pixelIs(const Picture& picture, int x, int y, Colour expected, int tolerance = jpegTolerance) {
-	if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) {
-		return testing::AssertionFailure() << "pixel " << x << "," << y << " lies outside the " << picture.width << "x"
-										   << picture.height << " picture";
-	}
-	const Colour c = picture.at(x, y);
-	if (near(c, expected, tolerance)) {
-		return testing::AssertionSuccess();
-	}
-	return testing::AssertionFailure() << "pixel " << x << "," << y << " is " << describe(c) << ", expected "
-									   << describe(expected);
-}
-
-struct VoiceState {
-	bool on;
-	int note;
-	bool alt;
-};
-
-int photoNumber(const VoiceState& s) { return s.on ? s.note + 8 * s.alt + 1 : 8 * s.alt; }
-
-// What a voice group's column shows beneath its marker and labels: the frame's border, else
-// the photograph through the frame's transparent window.
-Colour columnColour(int voice, int photo, int x, int y) {
-	const int dx = x - columnWidth * voice;
-	const int border = fixtureFrameBorder;
-	if (dx < border || dx >= columnWidth - border || y < border || y >= canvasHeight - border) {
-		return fixtureFrameColour(voice);
-	}
-	return fixturePhotoColour(voice, photo);
-}
-
-// A point of the frame's window clear of the marker and the labels.
-int photoSampleX(int voice) { return columnWidth * voice + 400; }
-const int photoSampleY = 200;
-
-struct Box {
-	int x0, y0, x1, y1; // x1 and y1 excluded
-};
-
-// The pixel that stands out most from the rest: a glyph's body, where the text covers it fully.
-Colour brightest(const Picture& picture, const Box& box) {
-	Colour best = picture.at(box.x0, box.y0);
-	for (int y = box.y0; y < box.y1; y++) {
-		for (int x = box.x0; x < box.x1; x++) {
-			const Colour c = picture.at(x, y);
-			if (c.r + c.g + c.b > best.r + best.g + best.b) {
-				best = c;
-			}
-		}
-	}
-	return best;
-}
-
-int countNear(const Picture& picture, const Box& box, Colour colour, int tolerance) {
-	int count = 0;
-	for (int y = box.y0; y < box.y1; y++) {
-		for (int x = box.x0; x < box.x1; x++) {
-			count += near(picture.at(x, y), colour, tolerance);
-		}
-	}
-	return count;
-}
-
-// White at the given alpha blended over the ground.
-Colour whiteOver(Colour ground, int alpha) {
-	auto channel = [alpha](int c) { return uint8_t((c * (255 - alpha) + 255 * alpha + 127) / 255); };
-	return {channel(ground.r), channel(ground.g), channel(ground.b)};
-}
-
-// The glyph bodies of a text in the box are white at the alpha over the ground: the brightest
-// pixel has that colour, and a fair number of pixels share it.
-testing::AssertionResult textAt(const Picture& picture, const Box& box, Colour ground, int alpha) {
-	const Colour expected = whiteOver(ground, alpha);
-	const Colour top = brightest(picture, box);
-	const int bodies = countNear(picture, box, expected, 2);
-	if (near(top, expected, 2) && bodies >= 10) {
-		return testing::AssertionSuccess();
-	}
-	return testing::AssertionFailure() << "text over " << describe(ground) << " in " << box.x0 << ".." << box.x1 << " x "
-									   << box.y0 << ".." << box.y1 << ": brightest " << describe(top) << " and "
-									   << bodies << " pixels near " << describe(expected) << ", expected alpha " << alpha;
-}
-
-// The labels of a voice group at the alpha: those of the other rows over the photograph, the
-// chosen row's over the marker. The boxes start inside the frame's window.
-testing::AssertionResult labelsAt(const Picture& picture, int voice, int chosenNote, int alpha) {
-	const int left = columnWidth * voice + fixtureFrameBorder + 1;
-	const int x = markerLeft[voice];
-	for (int k = 0; k < 7; k++) {
-		const int baseline = noteRows[k] + 9;
-		const Box box = k == chosenNote ? Box{left, noteRows[k] - markerHalf + 1, x + markerWidth, baseline + 1}
-										: Box{left, baseline - 24, x + 100, baseline + 6};
-		const Colour ground = k == chosenNote ? markerRed : picture.at(photoSampleX(voice), noteRows[k]);
-		testing::AssertionResult result = textAt(picture, box, ground, alpha);
-		if (!result) {
-			return result << " (voice " << voice << ", label " << k << ")";
-		}
-	}
-	return testing::AssertionSuccess();
-}
-
-// Photograph, marker row and labels of a voice group's column, at a few telling points.
-testing::AssertionResult columnShows(const Picture& picture, int voice, const VoiceState& state) {
-	const int photo = photoNumber(state);
-	const int x = markerLeft[voice];
-	const int y = noteRows[state.note];
-	testing::AssertionResult result = pixelIs(picture, photoSampleX(voice), photoSampleY, fixturePhotoColour(voice, photo));
-	if (result) {
-		result = pixelIs(picture, x + 3, y - markerHalf + 2, markerRed, 0);
-	}
-	if (result) {
-		result = pixelIs(picture, x + 40, y - markerHalf - 2, fixturePhotoColour(voice, photo));
-	}
-	if (result) {
-		result = labelsAt(picture, voice, state.note, state.on ? 255 : 130);
-	}
-	return result << " (voice " << voice << ", photograph " << photo << ")";
-}
-
-std::string voiceStep(int voice, const VoiceState& s) {
-	return "voice=" + std::to_string(voice) + "," + std::to_string(s.on) + "," + std::to_string(s.note) + "," +
-		std::to_string(s.alt);
-}
-
-void writeFixture(const ProgramFolder& folder, const std::set<std::string>& leaveOut = {}) {
-	MediaSetOptions options;
-	options.fontSource = CHOIR_FONT_SOURCE;
-	options.leaveOut = leaveOut;
-	writeFixtureMediaSet(folder.data(), options);
-}
-
-std::string dumpPath(const ProgramFolder& folder, const std::string& name) { return folder.top() + "/" + name + ".ppm"; }
-
-Picture readDump(const ProgramFolder& folder, const std::string& name) { return parsePpm(readFile(dumpPath(folder, name))); }
-
-const std::vector<std::string> quietAudio = {"SDL_AUDIODRIVER=dummy"};
-
-std::vector<std::string> probeCommand(const std::vector<std::string>& steps) {
-	std::vector<std::string> argv = {pictureProbe};
-	argv.insert(argv.end(), steps.begin(), steps.end());
-	return argv;
-}
-
-// Runs the probe's steps in the folder on a screen of its own and waits for its end.
-ProgramResult runProbe(const ProgramFolder& folder, const std::vector<std::string>& steps, int screenWidth = 1920,
-	int screenHeight = 1080) {
-	XvfbServer server(screenWidth, screenHeight);
-	RunningProgram program(probeCommand(steps), folder.bin(), quietAudio);
-	return program.wait(120);
-}
-
 // The lines of one output stream that a frame wrote: those after its "frame N" line, up to the next.
 std::vector<std::string> linesOfFrame(const std::string& stream, int frame) {
 	std::vector<std::string> lines;
@@ -237,9 +30,6 @@ std::vector<std::string> linesOfFrame(const std::string& stream, int frame) {
 	}
 	return lines;
 }
-
-// Hides the start panel before the second frame.
-const std::string anyKey = "key=32";
 } // namespace
 
 TEST(Picture, PhotographOfEveryStateInEachColumn) {
@@ -396,47 +186,6 @@ TEST(Picture, StartPanelAndVersionTextCoverTheColumnsUntilTheFirstKey) {
 }
 
 namespace {
-// The canvas drawn over the window's top-left drawnWidth by drawnHeight pixels with linear
-// filtering, and black below. A window pixel is compared where the canvas pixels that its
-// filter reads are all alike; every pixel below the picture must be black.
-testing::AssertionResult windowShowsCanvas(const Picture& window, const Picture& canvas, double drawnWidth,
-	double drawnHeight) {
-	long compared = 0, wrong = 0;
-	std::ostringstream firstWrong;
-	for (int wy = 0; wy < window.height; wy++) {
-		for (int wx = 0; wx < window.width; wx++) {
-			Colour expected = black;
-			if (wy < drawnHeight) {
-				const int cx = int(std::floor((wx + 0.5) * canvasWidth / drawnWidth - 0.5));
-				const int cy = int(std::floor((wy + 0.5) * canvasHeight / drawnHeight - 0.5));
-				bool alike = true;
-				expected = canvas.at(std::clamp(cx, 0, canvasWidth - 1), std::clamp(cy, 0, canvasHeight - 1));
-				for (int y = cy - 1; y <= cy + 2 && alike; y++) {
-					for (int x = cx - 1; x <= cx + 2 && alike; x++) {
-						alike = near(canvas.at(std::clamp(x, 0, canvasWidth - 1), std::clamp(y, 0, canvasHeight - 1)), expected, 1);
-					}
-				}
-				if (!alike) {
-					continue;
-				}
-			}
-			compared++;
-			if (!near(window.at(wx, wy), expected, 2) && wrong++ == 0) {
-				firstWrong << "window pixel " << wx << "," << wy << " is " << describe(window.at(wx, wy)) << ", expected "
-						   << describe(expected);
-			}
-		}
-	}
-	if (wrong > 0) {
-		return testing::AssertionFailure() << wrong << " of " << compared << " pixels wrong; first: " << firstWrong.str();
-	}
-	// Most of the picture is flat colour: almost every pixel must have been compared.
-	if (compared < long(window.width) * window.height * 9 / 10) {
-		return testing::AssertionFailure() << "only " << compared << " pixels compared";
-	}
-	return testing::AssertionSuccess();
-}
-
 // The states shown while the windows are read: something of every kind in every column.
 const VoiceState windowStates[3] = {{true, 2, false}, {false, 5, true}, {true, 6, true}};
 
@@ -578,21 +327,6 @@ TEST(Picture, FailedLoads) {
 		c.check(first, after);
 	}
 }
-
-namespace {
-Picture screenshot() { return parsePpm(runCommand("import -window root -depth 8 ppm:- 2>/dev/null")); }
-
-// Screenshots until one passes the check, or the last one at the deadline.
-Picture screenshotWhen(const std::function<bool(const Picture&)>& check, double timeoutSeconds = 20) {
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-	Picture shot = screenshot();
-	while (!(shot.width > 0 && check(shot)) && std::chrono::steady_clock::now() < deadline) {
-		sleepSeconds(0.1);
-		shot = screenshot();
-	}
-	return shot;
-}
-} // namespace
 
 TEST(Program, ScreenFollowsTheKeysInEveryColumn) {
 	ProgramFolder folder;

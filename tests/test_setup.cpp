@@ -9,6 +9,7 @@
 #include <boost/filesystem.hpp>
 
 #include <cstring>
+#include <functional>
 #include <set>
 
 namespace fs = boost::filesystem;
@@ -115,11 +116,9 @@ TEST(Setup, FailedLoadsLogOneLineEachInLoadOrderAndSetupGoesOn) {
 	}
 }
 
-TEST(Setup, AnEmptyMediaFolderGivesEveryLineInLoadOrderAndTheProgramStarts) {
-	ProgramFolder folder;
-	fs::create_directories(folder.data());
-	ProgramResult result = runProbe(folder);
-	EXPECT_EQ(result.exitStatus, 0);
+namespace {
+// The line of every medium, in load order, as set-up writes them when none loads.
+std::vector<std::string> everyLoadLine() {
 	std::vector<std::string> expected = {fontLine, imageLine("panneauDebut.jpg")};
 	const std::string voices[] = {"hommes", "alti", "soprani"};
 	for (int i = 0; i < 3; i++) {
@@ -132,7 +131,43 @@ TEST(Setup, AnEmptyMediaFolderGivesEveryLineInLoadOrderAndTheProgramStarts) {
 			expected.push_back(imageLine("photos/" + voice + "_" + std::to_string(k) + ".jpg"));
 		}
 	}
-	EXPECT_EQ(setupLines(result.err), expected);
+	return expected;
+}
+} // namespace
+
+TEST(Setup, AnEmptyMediaFolderGivesEveryLineInLoadOrderAndTheProgramStarts) {
+	ProgramFolder folder;
+	fs::create_directories(folder.data());
+	ProgramResult result = runProbe(folder);
+	EXPECT_EQ(result.exitStatus, 0);
+	EXPECT_EQ(setupLines(result.err), everyLoadLine());
 	EXPECT_NE(result.out.find("players loaded=0 looping=21 silent=21 playing=0 photos=0 frames=0"), std::string::npos)
 		<< result.out;
+}
+
+// The recordings' lines name the media by the data root as it is written, whatever lies on the way.
+TEST(Setup, WithoutTheMediaFolderOrThroughALinkTheLinesNameTheRootAsWritten) {
+	const struct {
+		const char* name;
+		std::function<void(const ProgramFolder&)> lay;
+	} layouts[] = {
+		{"no media folder", [](const ProgramFolder&) {}},
+		{"Resources a link to an empty folder's parent", [](const ProgramFolder& folder) {
+			 fs::remove(folder.top() + "/Resources");
+			 fs::create_directories(folder.top() + "/elsewhere/data");
+			 fs::create_directory_symlink("elsewhere", folder.top() + "/Resources");
+		 }},
+		{"data a link to an empty folder", [](const ProgramFolder& folder) {
+			 fs::create_directories(folder.top() + "/media");
+			 fs::create_directory_symlink("../media", folder.data());
+		 }},
+	};
+	for (const auto& layout : layouts) {
+		SCOPED_TRACE(layout.name);
+		ProgramFolder folder;
+		layout.lay(folder);
+		ProgramResult result = runProbe(folder);
+		EXPECT_EQ(result.exitStatus, 0);
+		EXPECT_EQ(setupLines(result.err), everyLoadLine());
+	}
 }

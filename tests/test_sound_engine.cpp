@@ -46,14 +46,17 @@ protected:
 	void startWithoutOutput() { ofSoundSystemStart(ofSoundOutput::none); }
 
 	std::string dataFile(const std::string& name) const { return "../Resources/data/" + name; }
+	// Where the test writes its recordings: in its own folder, by a path that holds whatever
+	// the working directory.
+	std::string writtenFile(const std::string& name) const { return temporary.path() + "/Resources/data/" + name; }
 
 	void write(const std::string& name, AudioFormat format, int sampleRate, const std::vector<int16_t>& samples, int channels = 2) {
-		writeExactRecording(dataFile(name), format, sampleRate, channels, samples);
+		writeExactRecording(writtenFile(name), format, sampleRate, channels, samples);
 	}
 
 	// A voice tone, for the lossy formats.
 	void writeTone(const std::string& name, AudioFormat format, int sampleRate, int channels, double frequency) {
-		writeRecording(dataFile(name), format, synthesiseVoiceTone(frequency, 0.5, sampleRate, channels), sampleRate, channels);
+		writeRecording(writtenFile(name), format, synthesiseVoiceTone(frequency, 0.5, sampleRate, channels), sampleRate, channels);
 	}
 
 	std::vector<float> render(int frames) {
@@ -177,7 +180,7 @@ TEST_F(SoundEngine, LoadFailureLogsOneLineAndLeavesThePlayerNotLoaded) {
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
 		if (!c.missing) {
-			writeFile(dataFile(c.name), c.content);
+			writeFile(writtenFile(c.name), c.content);
 		}
 		ofSoundPlayer player;
 		loadAndPlay(player, "mp3/good.mp3", true);

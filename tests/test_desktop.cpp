@@ -1,0 +1,200 @@
+// The real program on a desktop: under real window managers and on screens of several sizes,
+// with another window taking the focus, with the screen resized under it, and started with a
+// standard stream closed. The picture is read from the screen and compared with the canvases
+// that the picture probe dumps for the same states.
+
+#include "mediaSet.h"
+#include "pictureCheck.h"
+#include "windowManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iterator>
+#include <ostream>
+#include <tuple>
+
+namespace {
+struct ScreenSize {
+	int width, height;
+};
+
+const ScreenSize screens[] = {{2560, 1440}, {1920, 1080}, {1280, 720}};
+
+void PrintTo(const ScreenSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
+
+// The states the keys lead through, each with the key that leads to it; the first takes five.
+const struct {
+	const char* keys;
+	VoiceState voices[3];
+} keyStates[] = {
+	// hommes on; alti two up, silent; soprani on and down from "Sol", wrapping into the second set.
+	{"j w w l d", {{true, 0, false}, {false, 2, false}, {true, 6, true}}},
+	{"k", {{true, 0, false}, {true, 2, false}, {true, 6, true}}},
+	{"q", {{true, 1, false}, {true, 2, false}, {true, 6, true}}},
+	// soprani up from "Fa#": back to "Sol" and the first set.
+	{"e", {{true, 1, false}, {true, 2, false}, {true, 0, false}}},
+};
+const int stateCount = int(std::size(keyStates));
+
+std::string canvasName(int state) { return "state" + std::to_string(state); }
+
+// The canvas of every state, as the picture probe draws it.
+std::vector<Picture> referenceCanvases(const ProgramFolder& folder) {
+	std::vector<std::string> steps = {anyKey};
+	for (int state = 0; state < stateCount; state++) {
+		for (int voice = 0; voice < 3; voice++) {
+			steps.push_back(voiceStep(voice, keyStates[state].voices[voice]));
+		}
+		steps.push_back("frame");
+		steps.push_back("canvas=" + dumpPath(folder, canvasName(state)));
+	}
+	std::vector<Picture> canvases;
+	if (runProbe(folder, steps).exitStatus == 0) {
+		for (int state = 0; state < stateCount; state++) {
+			canvases.push_back(readDump(folder, canvasName(state)));
+		}
+	}
+	return canvases;
+}
+
+// The screen of the given size shows the canvas at the top-left corner, as wide as the screen
+// and as high as the scale taken at set-up makes it.
+testing::AssertionResult screenShows(const Picture& shot, const Picture& canvas, const ScreenSize& screen, int widthAtSetup) {
+	if (shot.width != screen.width || shot.height != screen.height) {
+		return testing::AssertionFailure() << "the screen is " << shot.width << "x" << shot.height << ", expected "
+										   << screen.width << "x" << screen.height;
+	}
+	const float screenScale = float(double(widthAtSetup) / canvasWidth);
+	return windowShowsCanvas(shot, canvas, screen.width, screenScale * 1080);
+}
+
+void press(const std::string& keys) { xdotool("key " + keys); }
+
+bool focusedWindowIs(const std::string& name, double timeoutSeconds) {
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+	do {
+		if (runCommand("xdotool getwindowfocus getwindowname 2>/dev/null") == name + "\n") {
+			return true;
+		}
+		sleepSeconds(0.05);
+	} while (std::chrono::steady_clock::now() < deadline);
+	return false;
+}
+
+// Resizes the X screen as xrandr does; Xvfb takes the size although xrandr reports an error for
+// its one output, so the size is what tells.
+bool resizeScreen(const ScreenSize& size) {
+	runCommand("xrandr --fb " + std::to_string(size.width) + "x" + std::to_string(size.height) + " >/dev/null 2>&1");
+	const Picture shot = screenshotWhen([&](const Picture& p) { return p.width == size.width && p.height == size.height; }, 10);
+	return shot.width == size.width && shot.height == size.height;
+}
+
+class Desktop : public testing::TestWithParam<std::tuple<WindowManagerKind, ScreenSize>> {};
+} // namespace
+
+// One start of the player per window manager and screen: the scale it takes; with a window
+// manager, a message box that takes the focus for 2 s and goes; on the 1920 by 1080 screen, the
+// screen resized to 1280 by 720 and back. After each, the player covers the screen and the next
+// key acts.
+TEST_P(Desktop, PlayerCoversTheScreenAndFollowsTheKeysThroughFocusLossAndScreenChanges) {
+	const WindowManagerKind& kind = std::get<0>(GetParam());
+	const ScreenSize screen = std::get<1>(GetParam());
+	ProgramFolder folder;
+	writeFixture(folder);
+	const std::vector<Picture> canvases = referenceCanvases(folder);
+	ASSERT_EQ(int(canvases.size()), stateCount);
+
+	XvfbServer server(screen.width, screen.height);
+	WindowManager manager(kind);
+	ASSERT_TRUE(manager.running()) << manager.output();
+	RunningProgram program({CHOIR_PROGRAM}, folder.bin(), quietAudio);
+	const unsigned long window = waitForWindowOf(program.processId());
+	ASSERT_NE(window, 0u) << program.errorsSoFar();
+	if (kind.command.empty()) {
+		xdotool("windowfocus --sync " + std::to_string(window));
+	}
+	auto showsState = [&](int state, const ScreenSize& now) {
+		const Picture shot = screenshotWhen([&](const Picture& p) { return bool(screenShows(p, canvases[state], now, screen.width)); });
+		return screenShows(shot, canvases[state], now, screen.width);
+	};
+
+	int state = 0;
+	press(keyStates[state].keys);
+	ASSERT_TRUE(showsState(state, screen)) << "after the first keys";
+
+	if (!kind.command.empty()) {
+		RunningProgram message({"/usr/bin/xmessage", "-timeout", "2", "A message over the player"});
+		EXPECT_TRUE(focusedWindowIs("xmessage", 20)) << "the message box never took the focus";
+		EXPECT_FALSE(message.wait(30).timedOut);
+		EXPECT_TRUE(showsState(state, screen)) << "after the message box";
+		press(keyStates[++state].keys);
+		EXPECT_TRUE(showsState(state, screen)) << "the first key after the message box";
+	}
+
+	if (screen.width == 1920) {
+		// The width follows the screen; the height keeps the scale of set-up.
+		for (const ScreenSize size : {ScreenSize{1280, 720}, screen}) {
+			SCOPED_TRACE("screen resized to " + std::to_string(size.width) + "x" + std::to_string(size.height));
+			ASSERT_TRUE(resizeScreen(size));
+			EXPECT_TRUE(showsState(state, size)) << "after the resize";
+			press(keyStates[++state].keys);
+			EXPECT_TRUE(showsState(state, size)) << "the first key after the resize";
+		}
+	}
+
+	xdotool("key Escape");
+	const ProgramResult result = program.wait(30);
+	EXPECT_FALSE(result.timedOut);
+	EXPECT_EQ(result.exitStatus, 0) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, Desktop, testing::Combine(testing::ValuesIn(windowManagerKinds), testing::ValuesIn(screens)),
+	[](const testing::TestParamInfo<Desktop::ParamType>& info) {
+		const ScreenSize screen = std::get<1>(info.param);
+		return std::string(std::get<0>(info.param).name) + "_" + std::to_string(screen.width) + "x" +
+			std::to_string(screen.height);
+	});
+
+namespace {
+class ClosedStream : public testing::TestWithParam<int> {};
+} // namespace
+
+// Started with standard output or standard error closed, and a start panel missing so that lines
+// are written to both (an error line at set-up, a warning in every frame): the player runs,
+// keys act, Escape ends it with status 0, and the stream left open has its lines.
+TEST_P(ClosedStream, PlayerRunsAndEndsOnEscape) {
+	const int closed = GetParam();
+	ProgramFolder folder;
+	writeFixture(folder, {startPanelName});
+	XvfbServer server(1920, 1080);
+	RunningProgram program({"/bin/sh", "-c", "exec \"$0\" " + std::to_string(closed) + ">&-", CHOIR_PROGRAM}, folder.bin(),
+		quietAudio);
+	const unsigned long window = waitForWindowOf(program.processId());
+	ASSERT_NE(window, 0u) << program.errorsSoFar();
+	xdotool("windowfocus --sync " + std::to_string(window));
+	const VoiceState silent{false, 0, false};
+	const VoiceState sounding{true, 0, false};
+	Picture shot = screenshotWhen([&](const Picture& p) { return bool(columnShows(p, 0, silent)); });
+	EXPECT_TRUE(columnShows(shot, 0, silent));
+	xdotool("key j");
+	shot = screenshotWhen([&](const Picture& p) { return bool(columnShows(p, 0, sounding)); });
+	EXPECT_TRUE(columnShows(shot, 0, sounding));
+
+	xdotool("key Escape");
+	const ProgramResult result = program.wait(30);
+	EXPECT_FALSE(result.timedOut);
+	EXPECT_EQ(result.exitStatus, 0);
+	const std::string panelLine = "[ error ] ofImage: loadImage(): couldn't load image from \"\"panneauDebut.jpg\"\"\n";
+	const std::string frameLine = "[warning] ofGLRenderer: drawing an unallocated texture\n";
+	if (closed == 1) {
+		EXPECT_EQ(result.out, "");
+		EXPECT_EQ(result.err.rfind(panelLine, 0), 0u) << result.err;
+	} else {
+		EXPECT_EQ(result.err, "");
+		EXPECT_EQ(result.out.rfind(frameLine, 0), 0u) << result.out;
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(StandardStreams, ClosedStream, testing::Values(1, 2),
+	[](const testing::TestParamInfo<int>& info) { return info.param == 1 ? "output" : "error"; });
