@@ -7,12 +7,46 @@
 #include <chrono>
 #include <vector>
 
+namespace {
+// ALSA writes its own lines to standard error while SDL looks for a card; SDL's error text
+// carries the reason into the kit's one warning instead.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+struct AudioSubsystem {
+	bool attempted = false;
+	bool started = false;
+	std::string failure;
+};
+AudioSubsystem audio;
+} // namespace
+
+bool ofSoundDeviceStartAudio() {
+	if (!audio.attempted) {
+		audio.attempted = true;
+		// The kit handles termination signals itself; SDL must not take them over.
+		SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+		snd_lib_error_set_handler(&ignoreAlsaError);
+		audio.started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+		if (!audio.started) {
+			audio.failure = SDL_GetError();
+		}
+	}
+	return audio.started;
+}
+
+void ofSoundDeviceStopAudio() {
+	if (audio.started) {
+		SDL_QuitSubSystem(SDL_INIT_AUDIO);
+	}
+	audio = AudioSubsystem();
+}
+
 ofSoundDevice::ofSoundDevice(ofSoundMixer& mixer) : mixer(mixer) {
 	if (open()) {
 		SDL_PauseAudioDevice(device, 0);
 		return;
 	}
-	ofLogWarning("ofSoundDevice") << "no audio output could be opened (" << SDL_GetError() << "); playing silently";
+	ofLogWarning("ofSoundDevice") << "no audio output could be opened (" << failure << "); playing silently";
 	silentOutput = std::thread(&ofSoundDevice::runSilently, this);
 }
 
@@ -24,25 +58,13 @@ ofSoundDevice::~ofSoundDevice() {
 		stopping = true;
 		silentOutput.join();
 	}
-	if (audioStarted) {
-		SDL_QuitSubSystem(SDL_INIT_AUDIO);
-	}
 }
 
-namespace {
-// ALSA writes its own lines to standard error while SDL looks for a card; SDL's error text
-// carries the reason into the kit's one warning instead.
-void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-} // namespace
-
 bool ofSoundDevice::open() {
-	// The kit handles termination signals itself; SDL must not take them over.
-	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-	snd_lib_error_set_handler(&ignoreAlsaError);
-	if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+	if (!ofSoundDeviceStartAudio()) {
+		failure = audio.failure;
 		return false;
 	}
-	audioStarted = true;
 	SDL_AudioSpec wanted{};
 	wanted.freq = ofSoundMixer::outputRate;
 	wanted.format = AUDIO_F32SYS;
@@ -53,6 +75,9 @@ bool ofSoundDevice::open() {
 	// No changes allowed: SDL converts for the hardware, so the callback always gets this format.
 	SDL_AudioSpec obtained{};
 	device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+	if (device == 0) {
+		failure = SDL_GetError();
+	}
 	return device != 0;
 }
 

@@ -8,7 +8,16 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+
+// SDL's audio subsystem, started once and shared by the devices until ofSoundDeviceStopAudio.
+// Starting it makes libdbus fork a child to look for a session bus; the fork copies the page
+// tables of all that the process holds and makes its next write to every page fault, so the
+// kit starts it while the process is still small, before the window and the media exist.
+// True when it runs; a failure is remembered, with SDL's reason, for the first device.
+bool ofSoundDeviceStartAudio();
+void ofSoundDeviceStopAudio();
 
 class ofSoundDevice {
 public:
@@ -28,7 +37,7 @@ private:
 	void runSilently();
 
 	ofSoundMixer& mixer;
-	bool audioStarted = false;
+	std::string failure; // SDL's reason when no device opened
 	SDL_AudioDeviceID device = 0;
 	std::atomic<bool> stopping{false};
 	std::thread silentOutput;

@@ -34,4 +34,5 @@ void ofSoundShutdown() {
 		soundSystem->device.reset(); // the output stops pulling before the mixer goes
 		soundSystem.reset();
 	}
+	ofSoundDeviceStopAudio();
 }
