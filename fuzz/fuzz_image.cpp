@@ -9,10 +9,13 @@
 namespace {
 volatile unsigned pixelSum; // kept, so that the reads are not optimised away
 
-// A header that claims more pixels than the largest photograph the program is given makes
-// FreeImage allocate it all before reading a byte: a run out of memory inside FreeImage that
-// says nothing of our code, so such inputs are left out, judged by a header-only load.
-bool claimsHugeImage(const std::string& path) {
+// A header that claims more pixels than the largest photograph the program is given, yet few
+// enough for the loader to admit without a context in one of the loads below (the grey one
+// takes a byte a pixel, within ofImageDecodedBytesLimit up to 32768 x 32768), makes FreeImage
+// allocate and fill that much from a few bytes: seconds and most of the run's memory limit
+// inside FreeImage, saying nothing of our code, so such inputs are left out, judged by a
+// header-only load. Larger claims go on to the loader, which refuses them from their header.
+bool claimsLargeImageWithinTheLimit(const std::string& path) {
 	const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
 	if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsNoPixels(format)) {
 		return false;
@@ -23,7 +26,7 @@ bool claimsHugeImage(const std::string& path) {
 	}
 	const unsigned long long pixels = 1ull * FreeImage_GetWidth(header) * FreeImage_GetHeight(header);
 	FreeImage_Unload(header);
-	return pixels > 8192ull * 8192ull;
+	return pixels > 8192ull * 8192ull && pixels <= ofImageDecodedBytesLimit;
 }
 } // namespace
 
@@ -36,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	const std::string& path = writeFuzzInput(data, size);
-	if (claimsHugeImage(path)) {
+	if (claimsLargeImageWithinTheLimit(path)) {
 		return 0;
 	}
 	ofPixels pixels;

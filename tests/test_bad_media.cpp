@@ -1,10 +1,14 @@
 // Bad media: one file of each kind (a recording, a photograph, a frame, the start panel, the
-// font) replaced by an empty file, by random bytes or by a truncated copy, and a photograph
-// replaced by a huge image. Each gives its one log line or loads; the player then runs, follows
-// the keys that bring the file into use, and ends with status 0 on Escape.
+// font) replaced by an empty file, by random bytes, by a truncated copy or by a named pipe; a
+// photograph replaced by a huge image, by the largest one the limits admit, or by /dev/zero
+// behind a symbolic link; photographs and frames whose header claims a size that no texture
+// can take, and a frame wider than one. Each gives its one log line or loads, within a bound
+// on the player's memory; the player then runs, follows the keys that bring the file into use
+// without drawing anything that did not load, and ends with status 0 on Escape.
 
 #include "mediaSet.h"
 #include "playerFolder.h"
+#include "processStatus.h"
 #include "screenshot.h"
 #include "testSupport.h"
 
@@ -13,7 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/filesystem.hpp>
+
+#include <chrono>
+#include <iostream>
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 std::string imageLine(const std::string& name) {
@@ -29,9 +38,10 @@ const std::string recordingLine = "[ error ] ofFmodSoundPlayer: loadSound(): cou
 const std::string unallocatedTexture = "[warning] ofGLRenderer: drawing an unallocated texture";
 const std::string fontNotAllocated = "[ error ] ofTrueTypeFont: drawString(): font not allocated";
 
-// "q q q j" sets voice 0 sounding at "Do", which shows photograph 4; "w w k" sets voice 1
-// sounding at "Si", which plays recording 3 and shows photograph 3.
-const char* const keysIntoUse = "q q q j w w k";
+// After a first "q", which hides the start panel, "q q j" sets voice 0 sounding at "Do", which
+// shows photograph 4; "w w k" sets voice 1 sounding at "Si", which plays recording 3 and shows
+// photograph 3 in its frame.
+const char* const keysIntoUse = "q q j w w k";
 
 struct Medium {
 	const char* name;
@@ -45,8 +55,9 @@ const Medium frame{"Frame", "cadre1.png", unallocatedTexture};
 const Medium panel{"StartPanel", "panneauDebut.jpg", unallocatedTexture};
 const Medium font{"Font", "GrenmoorBold.ttf", fontNotAllocated};
 
-enum class Damage { empty, randomBytes, truncated, huge };
-const char* const damageNames[] = {"Empty", "RandomBytes", "Truncated", "Huge"};
+enum class Damage { empty, randomBytes, truncated, huge, claims60000, claims20000, wide, largest, pipe, deviceLink };
+const char* const damageNames[] = {"Empty", "RandomBytes", "Truncated", "Huge", "Claims60000", "Claims20000",
+	"Wide17000", "Largest16384", "Pipe", "DeviceLink"};
 const Colour hugeColour = {200, 40, 120};
 
 struct BadMedium {
@@ -57,28 +68,48 @@ struct BadMedium {
 
 void PrintTo(const BadMedium& bad, std::ostream* out) { *out << bad.medium->name << damageNames[int(bad.damage)]; }
 
+// Claims are tiny files, JPEG under a photograph's name and PNG under a frame's, whose header
+// claims a side over llvmpipe's 16384-texel limit (and pixels over the 1 GiB an image may
+// take): FreeImage would allocate and fill the whole image before reading a pixel.
 const BadMedium badMedia[] = {
 	{&recording, Damage::empty, recordingLine},
 	{&recording, Damage::randomBytes, recordingLine},
 	// The first half of an MP3 is whole frames and a cut one: the decoder plays what is there.
 	{&recording, Damage::truncated, ""},
+	{&recording, Damage::pipe, recordingLine},
 	{&photograph, Damage::empty, imageLine(photograph.file)},
 	{&photograph, Damage::randomBytes, imageLine(photograph.file)},
 	// JPEG decoding stops at the cut and keeps the rows it has.
 	{&photograph, Damage::truncated, ""},
 	{&photograph, Damage::huge, ""},
+	{&photograph, Damage::claims60000, imageLine(photograph.file)},
+	{&photograph, Damage::claims20000, imageLine(photograph.file)},
+	{&photograph, Damage::largest, ""},
+	{&photograph, Damage::pipe, imageLine(photograph.file)},
+	{&photograph, Damage::deviceLink, imageLine(photograph.file)},
 	{&frame, Damage::empty, imageLine(frame.file)},
 	{&frame, Damage::randomBytes, imageLine(frame.file)},
 	{&frame, Damage::truncated, imageLine(frame.file)},
+	{&frame, Damage::claims60000, imageLine(frame.file)},
+	{&frame, Damage::claims20000, imageLine(frame.file)},
+	{&frame, Damage::wide, imageLine(frame.file)},
+	{&frame, Damage::pipe, imageLine(frame.file)},
 	{&panel, Damage::empty, imageLine(panel.file)},
 	{&panel, Damage::randomBytes, imageLine(panel.file)},
 	{&panel, Damage::truncated, ""},
+	{&panel, Damage::pipe, imageLine(panel.file)},
 	// FreeType tells none of the three from a file of another format: its table directory
 	// does not check out.
 	{&font, Damage::empty, fontLine(FT_Err_Unknown_File_Format)},
 	{&font, Damage::randomBytes, fontLine(FT_Err_Unknown_File_Format)},
 	{&font, Damage::truncated, fontLine(FT_Err_Unknown_File_Format)},
+	// Not opened, as FreeType could not open it.
+	{&font, Damage::pipe, fontLine(FT_Err_Cannot_Open_Resource)},
 };
+
+ImageFormat formatOfName(const std::string& path) {
+	return path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0 ? ImageFormat::png : ImageFormat::jpeg;
+}
 
 void damage(const std::string& path, Damage how) {
 	switch (how) {
@@ -102,6 +133,39 @@ void damage(const std::string& path, Damage how) {
 	case Damage::huge:
 		writeFlatImage(path, 8192, 8192, hugeColour, ImageFormat::jpeg);
 		break;
+	case Damage::claims60000:
+	case Damage::claims20000: {
+		const unsigned side = how == Damage::claims60000 ? 60000 : 20000;
+		writeFlatImage(path, 8, 8, hugeColour, formatOfName(path));
+		claimImageSize(path, side, side);
+		break;
+	}
+	case Damage::wide:
+		writeFlatImage(path, 17000, 1080, hugeColour, ImageFormat::png);
+		break;
+	case Damage::largest:
+		writeFlatImage(path, 16384, 16384, hugeColour, ImageFormat::jpeg);
+		break;
+	case Damage::pipe:
+		boost::filesystem::remove(path);
+		ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+		break;
+	case Damage::deviceLink:
+		boost::filesystem::remove(path);
+		boost::filesystem::create_symlink("/dev/zero", path);
+		break;
+	}
+}
+
+// The player's peak resident memory with the fixture set is about 450 MiB. A loaded photograph
+// adds its pixels, decoded and copied (3 bytes a pixel, twice at the copy), then kept beside
+// its texture (4 bytes a texel in llvmpipe): about 450 MiB more at 8192 x 8192, 1.8 GiB at
+// 16384 x 16384. A claim decoded as the header says would take 1.2 GB at 20000 x 20000.
+long peakBoundMiB(Damage how) {
+	switch (how) {
+	case Damage::huge: return 1100;
+	case Damage::largest: return 2600;
+	default: return 600;
 	}
 }
 
@@ -116,6 +180,7 @@ TEST_P(BadMedia, GiveTheirLineOrLoadAndThePlayerRunsOn) {
 	writeFixtureMediaSet(folder.data(), {CHOIR_FONT_SOURCE, 0, {}});
 	damage(folder.data() + "/" + medium.file, bad.damage);
 
+	const auto started = std::chrono::steady_clock::now();
 	auto program = folder.start({"SDL_AUDIODRIVER=dummy"});
 	// The first frame: the start panel (its top rows, all that a truncated copy holds), or
 	// without it voice 1's silent photograph.
@@ -123,12 +188,30 @@ TEST_P(BadMedia, GiveTheirLineOrLoadAndThePlayerRunsOn) {
 	ASSERT_TRUE(panelFailed ? waitForScreenColour(*program, 1040, 250, fixturePhotoColour(1, 0))
 	                        : waitForScreenColour(*program, 960, 100, fixturePanelColour()))
 		<< program->errorsSoFar();
+	const std::chrono::duration<double> setUp = std::chrono::steady_clock::now() - started;
+	xdotool("key q");
+	ASSERT_TRUE(waitForScreenColour(*program, 400, 250, fixturePhotoColour(0, 0), 20));
 	xdotool(std::string("key --delay 30 ") + keysIntoUse);
 	EXPECT_TRUE(waitForScreenColour(*program, 1040, 250, fixturePhotoColour(1, 3), 20));
-	if (bad.damage == Damage::huge) {
+	const bool loads = bad.line.empty();
+	if (&medium == &photograph && loads && bad.damage != Damage::truncated) {
 		EXPECT_TRUE(waitForScreenColour(*program, 400, 250, hugeColour, 20));
 	}
 	sleepSeconds(0.3);
+	// Nothing that did not load is drawn: a refused photograph leaves the one before it, a
+	// refused frame the photograph behind it, where a failed texture would be a white box.
+	const Screenshot picture = takeScreenshot();
+	ASSERT_EQ(picture.width, 1920);
+	if (&medium == &photograph && !loads) {
+		EXPECT_TRUE(closeTo(picture.at(400, 250), fixturePhotoColour(0, 0), 12));
+	}
+	const bool frameShows = &medium != &frame || loads;
+	EXPECT_TRUE(closeTo(picture.at(640 + fixtureFrameBorder / 2, 250),
+		frameShows ? fixtureFrameColour(1) : fixturePhotoColour(1, 3), 12));
+	const long peakKiB = peakResidentKilobytes(program->processId());
+	std::cout << "set-up to the first frame " << setUp.count() << " s, peak resident " << peakKiB / 1024
+			  << " MiB\n";
+	EXPECT_LT(peakKiB / 1024, peakBoundMiB(bad.damage));
 	xdotool("key Escape");
 	const ProgramResult result = program->wait(60);
 	ASSERT_FALSE(result.timedOut);

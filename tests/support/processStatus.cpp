@@ -15,7 +15,13 @@ std::string processStatusField(pid_t pid, const std::string& name) {
 	return "";
 }
 
-long residentKilobytes(pid_t pid) {
-	const std::string rss = processStatusField(pid, "VmRSS");
-	return rss.empty() ? -1 : std::atol(rss.c_str());
+namespace {
+long kilobytesField(pid_t pid, const std::string& name) {
+	const std::string kilobytes = processStatusField(pid, name);
+	return kilobytes.empty() ? -1 : std::atol(kilobytes.c_str());
 }
+} // namespace
+
+long residentKilobytes(pid_t pid) { return kilobytesField(pid, "VmRSS"); }
+
+long peakResidentKilobytes(pid_t pid) { return kilobytesField(pid, "VmHWM"); }

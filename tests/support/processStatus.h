@@ -5,6 +5,8 @@
 #include <sys/types.h>
 
 // The text after "name:" on the field's line, spaces and tabs before it left out; empty when
-// the process or the field is not there. residentKilobytes: VmRSS, or -1.
+// the process or the field is not there. residentKilobytes: VmRSS, peakResidentKilobytes: its
+// highest so far (VmHWM), or -1.
 std::string processStatusField(pid_t pid, const std::string& name);
 long residentKilobytes(pid_t pid);
+long peakResidentKilobytes(pid_t pid);
