@@ -88,7 +88,7 @@ int decodeMediaSet(const std::string& directory, BareMedia& media, const std::fu
 	image(startPanelName);
 	for (int voice = 0; voice < mediaVoiceCount; voice++) {
 		for (int note = 0; note < mediaNotesPerVoice; note++) {
-			media.sounds.push_back(ofDecodeSound(folder + recordingName(voice, note)));
+			media.sounds.push_back(kit::decodeSound(folder + recordingName(voice, note)));
 			check(media.sounds.back() != nullptr, recordingName(voice, note));
 		}
 		image(frameName(voice));

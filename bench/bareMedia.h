@@ -4,7 +4,7 @@
 // libmpg123, the images with FreeImage, the font's 224 glyphs with FreeType), and held as the
 // player holds them.
 
-#include "sound/soundDecoder.h"
+#include "sound/decoder.h"
 
 #include <functional>
 #include <memory>
@@ -21,7 +21,7 @@ struct BareImage {
 
 struct BareMedia {
 	std::vector<BareImage> images; // the start panel first, then the player's load order
-	std::vector<std::shared_ptr<const ofDecodedSound>> sounds;
+	std::vector<std::shared_ptr<const kit::DecodedSound>> sounds;
 };
 
 // Decodes every file of the media folder, calling decoded after each image; writes one line to

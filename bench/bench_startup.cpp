@@ -18,7 +18,7 @@
 #include "mediaSet.h"
 #include "ofImage.h"
 #include "ofPixels.h"
-#include "sound/soundDecoder.h"
+#include "sound/decoder.h"
 #include "testSupport.h"
 
 #include <X11/Xlib.h>
@@ -370,7 +370,7 @@ void countDecodedBytes(MediaCase& media) {
 	const std::string folder = media.dataFolder + "/";
 	for (int voice = 0; voice < mediaVoiceCount; voice++) {
 		for (int note = 0; note < mediaNotesPerVoice; note++) {
-			const auto sound = ofDecodeSound(folder + recordingName(voice, note));
+			const auto sound = kit::decodeSound(folder + recordingName(voice, note));
 			media.pcmBytes += sound ? double(sound->samples.size() * sizeof(int16_t)) : 0;
 		}
 	}

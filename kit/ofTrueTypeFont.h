@@ -2,7 +2,7 @@
 // TrueType text: a face opened with FreeType, its glyphs rendered once into one atlas texture,
 // strings drawn as textured quads in the current OpenGL colour.
 
-#include "ofGlyphAtlas.h"
+#include "internal/glyphAtlas.h"
 
 #include <memory>
 #include <string>
@@ -48,7 +48,7 @@ private:
 	};
 
 	void unload();
-	void uploadAtlas(const ofGlyphAtlas& rendered, bool linearFiltering);
+	void uploadAtlas(const kit::GlyphAtlas& rendered, bool linearFiltering);
 
 	// Declared before the face so that the face is released first.
 	std::shared_ptr<FT_LibraryRec_> library;
@@ -57,7 +57,7 @@ private:
 	std::vector<unsigned char> fontData;
 	std::unique_ptr<FT_FaceRec_, FaceRelease> face;
 	AtlasTexture atlas;
-	std::vector<ofGlyph> glyphs;
+	std::vector<kit::GlyphAtlas::Glyph> glyphs;
 	int firstCode = 32;
 	bool hasKerning = false;
 };

@@ -4,7 +4,7 @@
 #include "ofDataPath.h"
 #include "ofLog.h"
 #include "ofSoundPlayer.h"
-#include "sound/soundDecoder.h"
+#include "sound/decoder.h"
 #include "sound/soundSystem.h"
 #include "soundFixture.h"
 #include "testSupport.h"
@@ -24,7 +24,7 @@
 namespace fs = boost::filesystem;
 
 namespace {
-constexpr int rate = ofSoundMixer::outputRate;
+constexpr int rate = kit::Mixer::outputRate;
 
 // The application's layout: the program runs in bin/, its media in ../Resources/data/.
 class SoundEngine : public ::testing::Test {
@@ -43,7 +43,7 @@ protected:
 	}
 
 	// The system with no output: the test renders the mix itself.
-	void startWithoutOutput() { ofSoundSystemStart(ofSoundOutput::none); }
+	void startWithoutOutput() { kit::SoundSystem::start(kit::SoundSystem::Output::none); }
 
 	std::string dataFile(const std::string& name) const { return "../Resources/data/" + name; }
 
@@ -58,7 +58,7 @@ protected:
 
 	std::vector<float> render(int frames) {
 		std::vector<float> out(2 * size_t(frames));
-		ofSoundSystemMixer()->render(out.data(), frames);
+		kit::SoundSystem::mixer()->render(out.data(), frames);
 		return out;
 	}
 
@@ -76,7 +76,7 @@ protected:
 float asOutput(int16_t sample) { return float(sample) / 32768.0f; }
 
 // Compares a stereo rendering with the frames of a recording picked by frameAt(k).
-void expectFrames(const std::vector<float>& out, const ofDecodedSound& sound, const std::function<int64_t(int)>& frameAt) {
+void expectFrames(const std::vector<float>& out, const kit::DecodedSound& sound, const std::function<int64_t(int)>& frameAt) {
 	const int frames = int(out.size() / 2);
 	for (int k = 0; k < frames; ++k) {
 		const int64_t frame = frameAt(k);
@@ -121,7 +121,7 @@ TEST_F(SoundEngine, DecodesEachFormatByContentWhateverTheName) {
 			writeTone(c.name, c.format, c.sampleRate, c.channels, 440);
 		}
 
-		const auto sound = ofDecodeSound(dataFile(c.name));
+		const auto sound = kit::decodeSound(dataFile(c.name));
 		ASSERT_TRUE(sound);
 		EXPECT_EQ(sound->sampleRate, c.sampleRate);
 		EXPECT_EQ(sound->channels, c.channels);
@@ -228,7 +228,7 @@ TEST_F(SoundEngine, BackwardPlaybackGivesTheRecordingsSamplesInReverse) {
 		} else {
 			writeTone(name, AudioFormat::mp3, rate, 2, 220);
 		}
-		const auto decoded = ofDecodeSound(dataFile(name));
+		const auto decoded = kit::decodeSound(dataFile(name));
 		ofSoundPlayer player;
 		loadAndPlay(player, name, true);
 
@@ -244,7 +244,7 @@ TEST_F(SoundEngine, LoopingWrapsAtBothEndsAndAnUnloopedRecordingEnds) {
 	startWithoutOutput();
 	const int length = 1000;
 	write("short.wav", AudioFormat::wav, rate, rampSamples(length, 2));
-	const auto decoded = ofDecodeSound(dataFile("short.wav"));
+	const auto decoded = kit::decodeSound(dataFile("short.wav"));
 	struct Case {
 		bool loop;
 		float speed;
@@ -299,7 +299,7 @@ TEST_F(SoundEngine, PositionIsTheFrameOverTheLength) {
 TEST_F(SoundEngine, PlayRestartsFromTheBeginningAndStopSilences) {
 	startWithoutOutput();
 	write("ramp.wav", AudioFormat::wav, rate, rampSamples(rate, 2));
-	const auto decoded = ofDecodeSound(dataFile("ramp.wav"));
+	const auto decoded = kit::decodeSound(dataFile("ramp.wav"));
 	ofSoundPlayer player;
 	ASSERT_TRUE(player.load("ramp.wav"));
 	player.setLoop(true);
@@ -322,7 +322,7 @@ TEST_F(SoundEngine, PlayRestartsFromTheBeginningAndStopSilences) {
 TEST_F(SoundEngine, VolumeActsAtOnceWhileSoundingAndIsKeptForTheNextStart) {
 	startWithoutOutput();
 	write("ramp.wav", AudioFormat::wav, rate, rampSamples(rate, 2));
-	const auto decoded = ofDecodeSound(dataFile("ramp.wav"));
+	const auto decoded = kit::decodeSound(dataFile("ramp.wav"));
 	const float left0 = asOutput(decoded->samples[0]);
 	ofSoundPlayer player;
 	ASSERT_TRUE(player.load("ramp.wav"));
@@ -344,8 +344,8 @@ TEST_F(SoundEngine, ChannelsAreSummedAndADestroyedPlayerFallsSilent) {
 	startWithoutOutput();
 	write("a.wav", AudioFormat::wav, rate, rampSamples(rate, 2, 1000, 3));
 	write("b.wav", AudioFormat::wav, rate, rampSamples(rate, 2, 50, 11));
-	const auto a = ofDecodeSound(dataFile("a.wav"));
-	const auto b = ofDecodeSound(dataFile("b.wav"));
+	const auto a = kit::decodeSound(dataFile("a.wav"));
+	const auto b = kit::decodeSound(dataFile("b.wav"));
 	std::vector<ofSoundPlayer> players(2);
 	loadAndPlay(players[0], "a.wav", true);
 	loadAndPlay(players[1], "b.wav", true);
@@ -377,7 +377,7 @@ TEST_F(SoundEngine, HalfRateRecordingIsResampledByLinearInterpolation) {
 TEST_F(SoundEngine, RecordingStoppedWhileBackwardPlaysForwardFromItsBeginning) {
 	startWithoutOutput();
 	write("ramp.wav", AudioFormat::wav, rate, rampSamples(rate, 2));
-	const auto decoded = ofDecodeSound(dataFile("ramp.wav"));
+	const auto decoded = kit::decodeSound(dataFile("ramp.wav"));
 	ofSoundPlayer player;
 	loadAndPlay(player, "ramp.wav", true);
 	render(5000);
@@ -450,7 +450,7 @@ TEST_F(SoundEngine, DeviceOutputCarriesTheMix) {
 	setenv("SDL_AUDIODRIVER", "disk", 1);
 	setenv("SDL_DISKAUDIOFILE", recorded.c_str(), 1);
 	write("ramp.wav", AudioFormat::wav, rate, rampSamples(rate, 2));
-	const auto decoded = ofDecodeSound(dataFile("ramp.wav"));
+	const auto decoded = kit::decodeSound(dataFile("ramp.wav"));
 	{
 		ofSoundPlayer player;
 		::testing::internal::CaptureStdout();

@@ -1,4 +1,4 @@
-#include "soundDevice.h"
+#include "outputDevice.h"
 
 #include "ofLog.h"
 
@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <vector>
+
+namespace kit {
 
 namespace {
 // ALSA writes its own lines to standard error while SDL looks for a card; SDL's error text
@@ -20,7 +22,7 @@ struct AudioSubsystem {
 AudioSubsystem audio;
 } // namespace
 
-bool ofSoundDeviceStartAudio() {
+bool OutputDevice::startAudio() {
 	if (!audio.attempted) {
 		audio.attempted = true;
 		// The kit handles termination signals itself; SDL must not take them over.
@@ -34,23 +36,25 @@ bool ofSoundDeviceStartAudio() {
 	return audio.started;
 }
 
-void ofSoundDeviceStopAudio() {
+void OutputDevice::stopAudio() {
 	if (audio.started) {
 		SDL_QuitSubSystem(SDL_INIT_AUDIO);
 	}
 	audio = AudioSubsystem();
 }
 
-ofSoundDevice::ofSoundDevice(ofSoundMixer& mixer) : mixer(mixer) {
+OutputDevice::OutputDevice(Mixer& mixer) : mixer(mixer) {
 	if (open()) {
 		SDL_PauseAudioDevice(device, 0);
 		return;
 	}
+	// Pinned by Faults/NoAudioDevice and SoundEngine.WithoutAnAudioDeviceTheMixStillKeepsTime;
+	// the module is the name the console has always shown.
 	ofLogWarning("ofSoundDevice") << "no audio output could be opened (" << failure << "); playing silently";
-	silentOutput = std::thread(&ofSoundDevice::runSilently, this);
+	silentOutput = std::thread(&OutputDevice::runSilently, this);
 }
 
-ofSoundDevice::~ofSoundDevice() {
+OutputDevice::~OutputDevice() {
 	if (device != 0) {
 		SDL_CloseAudioDevice(device);
 	}
@@ -60,17 +64,17 @@ ofSoundDevice::~ofSoundDevice() {
 	}
 }
 
-bool ofSoundDevice::open() {
-	if (!ofSoundDeviceStartAudio()) {
+bool OutputDevice::open() {
+	if (!startAudio()) {
 		failure = audio.failure;
 		return false;
 	}
 	SDL_AudioSpec wanted{};
-	wanted.freq = ofSoundMixer::outputRate;
+	wanted.freq = Mixer::outputRate;
 	wanted.format = AUDIO_F32SYS;
 	wanted.channels = 2;
 	wanted.samples = bufferFrames;
-	wanted.callback = &ofSoundDevice::fill;
+	wanted.callback = &OutputDevice::fill;
 	wanted.userdata = this;
 	// No changes allowed: SDL converts for the hardware, so the callback always gets this format.
 	SDL_AudioSpec obtained{};
@@ -81,15 +85,15 @@ bool ofSoundDevice::open() {
 	return device != 0;
 }
 
-void SDLCALL ofSoundDevice::fill(void* self, Uint8* stream, int bytes) {
+void SDLCALL OutputDevice::fill(void* self, Uint8* stream, int bytes) {
 	const int frames = bytes / int(2 * sizeof(float));
-	static_cast<ofSoundDevice*>(self)->mixer.render(reinterpret_cast<float*>(stream), frames);
+	static_cast<OutputDevice*>(self)->mixer.render(reinterpret_cast<float*>(stream), frames);
 }
 
-void ofSoundDevice::runSilently() {
+void OutputDevice::runSilently() {
 	using clock = std::chrono::steady_clock;
 	const auto period = std::chrono::duration_cast<clock::duration>(
-		std::chrono::duration<double>(double(bufferFrames) / ofSoundMixer::outputRate));
+		std::chrono::duration<double>(double(bufferFrames) / Mixer::outputRate));
 	std::vector<float> discarded(2 * size_t(bufferFrames));
 	auto due = clock::now();
 	while (!stopping) {
@@ -98,3 +102,5 @@ void ofSoundDevice::runSilently() {
 		std::this_thread::sleep_until(due);
 	}
 }
+
+} // namespace kit
