@@ -21,6 +21,8 @@
 #include <functional>
 #include <random>
 
+#include <sys/stat.h>
+
 namespace fs = boost::filesystem;
 
 namespace {
@@ -216,6 +218,59 @@ TEST_F(SoundEngine, MissingRecordingIsNamedAsTheApplicationSeesIt) {
 	player.load("mp3/alti_3.mp3");
 	EXPECT_EQ(::testing::internal::GetCapturedStderr(),
 		"[ error ] ofFmodSoundPlayer: loadSound(): could not load \"../Resources/data/mp3/alti_3.mp3\"\n");
+}
+
+// Why a recording gave no sound is told on a verbose line before the player's error line; at the
+// default level the console holds the error line alone.
+TEST_F(SoundEngine, AFailedDecodeTellsWhyOnAVerboseLine) {
+	startWithoutOutput();
+	writeTone("good.mp3", AudioFormat::mp3, rate, 2, 330);
+	const std::string mp3 = readFile(dataFile("good.mp3"));
+	const std::string noDecoder = "no decoder for the content: not a container libsndfile reads, and no MPEG audio frame";
+	enum class Make { missing, pipe, folder, content };
+	const struct {
+		const char* name;
+		Make make;
+		std::string content;
+		std::string reason;
+	} cases[] = {
+		{"missing.mp3", Make::missing, "", "cannot open it: No such file or directory"},
+		{"pipe.mp3", Make::pipe, "", "not a regular file"},
+		{"folder.mp3", Make::folder, "", "cannot read it: Is a directory"},
+		{"empty.mp3", Make::content, "", "the file is empty"},
+		{"short.mp3", Make::content, "ID3", "too short to hold a recording"},
+		{"text.mp3", Make::content, "not a recording\n", noDecoder},
+		// libmpg123 needs more than one frame to be sure of a stream.
+		{"cut.mp3", Make::content, mp3.substr(0, 400), noDecoder},
+		{"riff.wav", Make::content, "RIFF and nothing of a wave file", "libsndfile cannot read it: Format not recognised."},
+	};
+	struct LogLevelKept {
+		~LogLevelKept() { ofSetLogLevel(OF_LOG_NOTICE); }
+	} levelKept;
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		const std::string path = dataFile(c.name);
+		if (c.make == Make::pipe) {
+			ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+		} else if (c.make == Make::folder) {
+			fs::create_directory(path);
+		} else if (c.make == Make::content) {
+			writeFile(path, c.content);
+		}
+		for (const ofLogLevel level : {OF_LOG_NOTICE, OF_LOG_VERBOSE}) {
+			ofSetLogLevel(level);
+			ofSoundPlayer player;
+			::testing::internal::CaptureStdout();
+			::testing::internal::CaptureStderr();
+			EXPECT_FALSE(player.load(c.name));
+			const std::string errors = ::testing::internal::GetCapturedStderr();
+			const std::string notices = ::testing::internal::GetCapturedStdout();
+			EXPECT_EQ(errors, loadError(path));
+			const std::string reasonLine =
+				"[verbose] kit::decodeSound: " + ofQuotedPath(path) + " not decoded: " + c.reason + "\n";
+			EXPECT_EQ(notices, level == OF_LOG_NOTICE ? "" : reasonLine);
+		}
+	}
 }
 
 // Forward, then backward from where it stands: the recording's own samples, in reverse order.

@@ -27,7 +27,7 @@ SoundRead readMpeg(const std::string& path) {
 	if (mpg123_open(decoder, path.c_str()) != MPG123_OK) {
 		result.failure = std::string("libmpg123 cannot open it: ") + mpg123_strerror(decoder);
 	} else if (mpg123_getformat(decoder, &rate, &channels, &encoding) != MPG123_OK || channels < 1 || rate < 1) {
-		result.failure = "no decoder for the content: neither a container libsndfile reads nor MPEG audio";
+		result.failure = "no decoder for the content: not a container libsndfile reads, and no MPEG audio frame";
 	} else {
 		auto sound = std::make_shared<DecodedSound>();
 		sound->channels = channels;
