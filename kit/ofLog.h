@@ -1,6 +1,7 @@
 #pragma once
-// Console log: "[" + level + "] " + module + ": " + message, one flushed line per message.
-// Error and fatal lines go to standard error, the rest to standard output.
+// ofLog, the console log: "[" + level + "] " + module + ": " + message, one flushed line per
+// message. Error and fatal lines go to standard error, the rest to standard output. The level is
+// notice unless ofSetLogLevel() changes it, so verbose lines (the kit's reasons) are not written.
 
 #include <sstream>
 #include <string>

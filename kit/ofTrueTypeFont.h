@@ -1,6 +1,8 @@
 #pragma once
-// TrueType text: a face opened with FreeType, its glyphs rendered once into one atlas texture,
-// strings drawn as textured quads in the current OpenGL colour.
+// ofTrueTypeFont, TrueType text: a face opened with FreeType, its glyphs rendered once into one
+// atlas texture (kit::GlyphAtlas), strings drawn as textured quads in the current OpenGL colour.
+// Names not found under the data root are looked up among the system's fonts with fontconfig.
+// Also ofTrueTypeShutdown(), which lets go of both libraries at exit.
 
 #include "internal/glyphAtlas.h"
 
