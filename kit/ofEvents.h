@@ -71,8 +71,8 @@ class ofKeyEventArgs : public ofEventArgs {
 public:
 	enum Type { Pressed, Released };
 	Type type = Pressed;
-	int key = 0;            // the kit's key code
-	int keycode = 0;        // the window library's key
+	int key = 0;     // the kit's key code
+	int keycode = 0; // the window library's key
 	int scancode = 0;
 	bool isRepeat = false;
 	int modifiers = 0;

@@ -32,8 +32,9 @@ bool ofSoundPlayer::load(const std::string& fileName, bool) {
 	sound = kit::decodeSound(resolvedName);
 	if (!sound) {
 		// Pinned by SoundEngine.MissingRecordingIsNamedAsTheApplicationSeesIt,
-		// SoundEngine.LoadFailureLogsOneLineAndLeavesThePlayerNotLoaded, BadMedia.GiveTheirLineOrLoadAndThePlayerRunsOn
-		// and Setup.FailedLoadsLogOneLineEachInLoadOrderAndSetupGoesOn.
+		// SoundEngine.LoadFailureLogsOneLineAndLeavesThePlayerNotLoaded,
+		// BadMedia.GiveTheirLineOrLoadAndThePlayerRunsOn and
+		// Setup.FailedLoadsLogOneLineEachInLoadOrderAndSetupGoesOn.
 		ofLogError("ofFmodSoundPlayer") << "loadSound(): could not load " << ofQuotedPath(resolvedName);
 		return false;
 	}
