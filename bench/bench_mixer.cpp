@@ -10,8 +10,8 @@
 
 #include "audioWriter.h"
 #include "mediaSet.h"
-#include "sound/soundDecoder.h"
-#include "sound/soundMixer.h"
+#include "sound/decoder.h"
+#include "sound/mixer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -32,7 +32,7 @@ namespace fs = boost::filesystem;
 namespace {
 constexpr int recordingCount = mediaVoiceCount * mediaNotesPerVoice;
 constexpr int bufferFrames = 1024;
-constexpr double bufferSeconds = double(bufferFrames) / ofSoundMixer::outputRate;
+constexpr double bufferSeconds = double(bufferFrames) / kit::Mixer::outputRate;
 constexpr double recordingSeconds = 4; // the demo set's length
 
 double threadSeconds() {
@@ -50,8 +50,8 @@ public:
 			for (int note = 0; note < mediaNotesPerVoice; note++) {
 				const std::string path = (folder / recordingName(voice, note)).string();
 				writeRecording(path, AudioFormat::mp3,
-					synthesiseVoiceTone(noteFrequency(voice, note), recordingSeconds, ofSoundMixer::outputRate, 2),
-					ofSoundMixer::outputRate, 2);
+					synthesiseVoiceTone(noteFrequency(voice, note), recordingSeconds, kit::Mixer::outputRate, 2),
+					kit::Mixer::outputRate, 2);
 				paths.push_back(path);
 			}
 		}
@@ -89,7 +89,7 @@ public:
 	SdlMixerSession() {
 		setenv("SDL_AUDIODRIVER", "dummy", 1);
 		if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-			Mix_OpenAudio(ofSoundMixer::outputRate, AUDIO_F32SYS, 2, bufferFrames) != 0) {
+			Mix_OpenAudio(kit::Mixer::outputRate, AUDIO_F32SYS, 2, bufferFrames) != 0) {
 			throw std::runtime_error(std::string("SDL_mixer: ") + Mix_GetError());
 		}
 		Mix_AllocateChannels(32);
@@ -101,10 +101,10 @@ public:
 };
 
 void BM_mixEngine(benchmark::State& state) {
-	ofSoundMixer mixer(32);
+	kit::Mixer mixer(32);
 	for (int index = 0; index < recordingCount; index++) {
-		const auto sound = ofDecodeSound(recordings().paths[size_t(index)]);
-		ofSoundChannelSettings settings;
+		const auto sound = kit::decodeSound(recordings().paths[size_t(index)]);
+		kit::ChannelSettings settings;
 		settings.volume = volumeOf(index);
 		settings.frequency = float(sound->sampleRate) * (backward(index) ? -1.0f : 1.0f);
 		settings.loop = true;
@@ -197,7 +197,7 @@ void BM_decodeEngine(benchmark::State& state) {
 	for (auto _ : state) {
 		const double start = threadSeconds();
 		for (const std::string& path : recordings().paths) {
-			benchmark::DoNotOptimize(ofDecodeSound(path));
+			benchmark::DoNotOptimize(kit::decodeSound(path));
 		}
 		const double spent = threadSeconds() - start;
 		state.SetIterationTime(spent);

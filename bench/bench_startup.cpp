@@ -1,21 +1,24 @@
 // Start-up of the player, from the moment its process is spawned until its first frame is on
-// the screen, against a bare program that only decodes the same 74 media files with the same
-// libraries and exits (bare_decoder). Both run in turn, alternating, on a private 1920x1080
-// Xvfb with SDL's dummy audio driver; the figures are medians. The first frame counts as shown
-// when the screen, sampled from outside through the X server, holds the start panel's pixels.
-// Peak memory is each child's maximum resident set (wait4), set against the decoded 16-bit PCM
-// plus twice the decoded pixel bytes: every image is held as pixels and as a texture, and
-// llvmpipe keeps textures in main memory. The whole is repeated with 60-second recordings
-// written by make_media into a folder of their own.
+// the screen, against its floor (floor_player: the same window, decoding, pixels, textures and
+// panel with the same libraries and nothing more) and against a bare program that only decodes
+// the same 74 media files and exits (bare_decoder). They run in turn, each run in another
+// order, on a private 1920x1080 Xvfb with SDL's dummy audio driver; the figures are medians and
+// minimums. The first frame counts as shown when the screen, sampled from outside through the
+// X server, holds the start panel's pixels. Peak memory is each child's maximum resident set and
+// the page faults its minor and major faults (wait4); the peak is also set against the decoded
+// 16-bit PCM plus twice the decoded pixel bytes: every image is held as pixels and as a
+// texture, and llvmpipe keeps textures in main memory. The whole is repeated with 60-second
+// recordings written by make_media into a folder of their own. --before takes another build of
+// the player (the program before a change), measured in the same turns.
 //
-//   build-bench/bin/bench_startup [--runs N] [--long-seconds S] [--long-runs N]
+//   build-bench/bin/bench_startup [--runs N] [--long-seconds S] [--long-runs N] [--before PROGRAM]
 //
 // Prints the figures as Markdown tables; --long-seconds 0 leaves the long recordings out.
 
 #include "mediaSet.h"
 #include "ofImage.h"
 #include "ofPixels.h"
-#include "sound/soundDecoder.h"
+#include "sound/decoder.h"
 #include "testSupport.h"
 
 #include <X11/Xlib.h>
@@ -103,12 +106,14 @@ public:
 	pid_t id() const { return pid; }
 	int exitStatus = -1;         // -1 when killed by a signal
 	long peakKilobytes = 0;
+	long pageFaults = 0;         // minor and major
 	double cpuSeconds = 0;       // user and system, every thread, over the whole life
 
 private:
 	void finish(int status, const rusage& usage) {
 		exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 		peakKilobytes = usage.ru_maxrss;
+		pageFaults = usage.ru_minflt + usage.ru_majflt;
 		auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) * 1e-6; };
 		cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
 		pid = -1;
@@ -233,10 +238,11 @@ private:
 };
 
 struct RunFigures {
-	double mappedSeconds = 0;  // the player only
-	double shownSeconds = 0;   // the player's first frame; the bare decoder's exit
+	double mappedSeconds = 0; // programs with a window
+	double shownSeconds = 0;  // the first frame shown; the bare decoder's exit
 	double cpuSeconds = 0;
-	long peakKilobytes = 0;
+	double pageFaults = 0;
+	double peakKilobytes = 0;
 };
 
 double median(std::vector<double> values) {
@@ -247,84 +253,94 @@ double median(std::vector<double> values) {
 
 struct Series {
 	std::vector<RunFigures> runs;
-	template <class Field>
-	std::vector<double> values(Field field) const {
+	std::vector<double> values(double RunFigures::*field) const {
 		std::vector<double> out;
 		for (const RunFigures& run : runs) {
-			out.push_back(double(run.*field));
+			out.push_back(run.*field);
 		}
 		return out;
 	}
 	double medianOf(double RunFigures::*field) const { return median(values(field)); }
-	double medianPeakMegabytes() const { return median(values(&RunFigures::peakKilobytes)) / 1024; }
+	double minimumOf(double RunFigures::*field) const {
+		const auto all = values(field);
+		return *std::min_element(all.begin(), all.end());
+	}
+	double maximumOf(double RunFigures::*field) const {
+		const auto all = values(field);
+		return *std::max_element(all.begin(), all.end());
+	}
 };
 
-// One media folder's figures, and its paths.
+// A program measured: a window program runs until its first frame shows the start panel and is
+// then terminated; the bare decoder runs to its end.
+struct Program {
+	std::string label;    // "choir", "floor", "bare decoder", "before"
+	std::string path;
+	bool takesDataFolder; // the floors are given the folder; the player finds it itself
+	bool showsWindow;
+};
+
+// One media folder's figures, one series per program, and its paths.
 struct MediaCase {
-	std::string label;        // "4 s recordings"
-	std::string dataFolder;   // the Resources/data folder
+	std::string label;            // "4 s recordings"
+	std::string dataFolder;       // the Resources/data folder
 	std::string workingDirectory; // its sibling bin folder: the player reads ../Resources/data
-	Series player;
-	Series bare;
+	std::vector<Series> series;   // in the order of the programs
 	double pcmBytes = 0;
 	double pixelBytes = 0;
 };
 
 class StartupBench {
 public:
-	StartupBench(const std::string& program, const std::string& bareDecoder, const std::string& scratch)
-		: program(program), bareDecoder(bareDecoder), outputPath(scratch + "/output.txt") {}
+	StartupBench(std::vector<Program> programs, const std::string& scratch)
+		: programs(std::move(programs)), outputPath(scratch + "/output.txt") {}
+
+	const std::vector<Program>& measured() const { return programs; }
 
 	void measure(MediaCase& media, int runs) {
 		const auto samples = flatPanelSamples(media.dataFolder + "/" + startPanelName);
+		media.series.assign(programs.size(), {});
 		for (int run = 0; run < runs; run++) {
-			// Alternating which goes first, so that neither always finds the caches warmer.
-			if (run % 2 == 0) {
-				media.player.runs.push_back(runPlayer(media, samples));
-				media.bare.runs.push_back(runBare(media));
-			} else {
-				media.bare.runs.push_back(runBare(media));
-				media.player.runs.push_back(runPlayer(media, samples));
+			// Each run starts with another program, so that none always finds the caches warmer.
+			for (size_t turn = 0; turn < programs.size(); turn++) {
+				const size_t index = (turn + size_t(run)) % programs.size();
+				media.series[index].runs.push_back(runOnce(programs[index], media, samples));
 			}
 		}
 	}
 
 private:
-	RunFigures runPlayer(const MediaCase& media, const std::vector<PanelSample>& samples) {
+	RunFigures runOnce(const Program& program, const MediaCase& media, const std::vector<PanelSample>& samples) {
 		watch.reset();
 		RunFigures figures;
+		std::vector<std::string> argv = {program.path};
+		if (program.takesDataFolder) {
+			argv.push_back(media.dataFolder);
+		}
 		const Clock::time_point start = Clock::now();
-		Child child({program}, media.workingDirectory, outputPath);
-		if (!watch.waitForMappedWindow(child, start)) {
-			fail("the player showed no window", child);
+		Child child(argv, media.workingDirectory, outputPath);
+		if (program.showsWindow) {
+			if (!watch.waitForMappedWindow(child, start)) {
+				fail(program.label + " showed no window", child);
+			}
+			figures.mappedSeconds = secondsSince(start);
+			if (!watch.waitForPanel(samples, child, start)) {
+				fail(program.label + "'s first frame never showed the start panel", child);
+			}
+			figures.shownSeconds = secondsSince(start);
+			child.terminate();
+			child.waitForExit();
+		} else {
+			child.waitForExit();
+			figures.shownSeconds = secondsSince(start);
 		}
-		figures.mappedSeconds = secondsSince(start);
-		if (!watch.waitForPanel(samples, child, start)) {
-			fail("the player's first frame never showed the start panel", child);
-		}
-		figures.shownSeconds = secondsSince(start);
-		child.terminate();
-		child.waitForExit();
 		if (child.exitStatus != 0) {
-			fail("the player ended with status " + std::to_string(child.exitStatus), child);
+			fail(program.label + " ended with status " + std::to_string(child.exitStatus), child);
 		}
-		noteOutput("choir");
+		noteOutput(program.label);
 		figures.cpuSeconds = child.cpuSeconds;
-		figures.peakKilobytes = child.peakKilobytes;
-		return figures;
-	}
-
-	RunFigures runBare(const MediaCase& media) {
-		RunFigures figures;
-		const Clock::time_point start = Clock::now();
-		Child child({bareDecoder, media.dataFolder}, media.workingDirectory, outputPath);
-		child.waitForExit();
-		figures.shownSeconds = secondsSince(start);
-		if (child.exitStatus != 0) {
-			fail("bare_decoder ended with status " + std::to_string(child.exitStatus), child);
-		}
-		figures.cpuSeconds = child.cpuSeconds;
-		figures.peakKilobytes = child.peakKilobytes;
+		figures.pageFaults = double(child.pageFaults);
+		figures.peakKilobytes = double(child.peakKilobytes);
 		return figures;
 	}
 
@@ -343,8 +359,7 @@ private:
 		}
 	}
 
-	std::string program;
-	std::string bareDecoder;
+	std::vector<Program> programs;
 	std::string outputPath;
 	ScreenWatch watch;
 	bool outputNoted = false;
@@ -355,7 +370,7 @@ void countDecodedBytes(MediaCase& media) {
 	const std::string folder = media.dataFolder + "/";
 	for (int voice = 0; voice < mediaVoiceCount; voice++) {
 		for (int note = 0; note < mediaNotesPerVoice; note++) {
-			const auto sound = ofDecodeSound(folder + recordingName(voice, note));
+			const auto sound = kit::decodeSound(folder + recordingName(voice, note));
 			media.pcmBytes += sound ? double(sound->samples.size() * sizeof(int16_t)) : 0;
 		}
 	}
@@ -376,55 +391,76 @@ void countDecodedBytes(MediaCase& media) {
 double milliseconds(double seconds) { return seconds * 1000; }
 double megabytes(double bytes) { return bytes / (1024 * 1024); }
 
-void printCase(const MediaCase& media, int runs) {
-	auto row = [](const char* what, const Series& series, double RunFigures::*field) {
-		const auto values = series.values(field);
-		std::printf("| %s | %.0f ms | %.0f ms | %.0f ms |\n", what, milliseconds(median(values)),
-			milliseconds(*std::min_element(values.begin(), values.end())),
-			milliseconds(*std::max_element(values.begin(), values.end())));
-	};
-	const double ratio = media.player.medianOf(&RunFigures::shownSeconds) / media.bare.medianOf(&RunFigures::shownSeconds);
-	std::printf("\n### %s (%d runs each, alternating)\n\n", media.label.c_str(), runs);
-	std::printf("| start-up | median | min | max |\n|---|---:|---:|---:|\n");
-	row("choir: window mapped", media.player, &RunFigures::mappedSeconds);
-	row("choir: first frame shown", media.player, &RunFigures::shownSeconds);
-	row("bare decoder: 74 files decoded, exited", media.bare, &RunFigures::shownSeconds);
-	std::printf("| **start-up ratio choir / bare decoder, %s** | **%.2f** | goal at most 1.3 | %s |\n",
-		media.label.c_str(), ratio, ratio <= 1.3 ? "met" : "**not met**");
-	// Processor time is steadier than elapsed time on a busy machine, and tells waiting from working.
-	row("choir: processor time, until terminated after the first frame", media.player, &RunFigures::cpuSeconds);
-	row("bare decoder: processor time", media.bare, &RunFigures::cpuSeconds);
-	std::printf("| processor time ratio choir / bare decoder, %s | %.2f | | |\n", media.label.c_str(),
-		media.player.medianOf(&RunFigures::cpuSeconds) / media.bare.medianOf(&RunFigures::cpuSeconds));
+// The programs' positions in the bench's list.
+constexpr size_t player = 0;
+constexpr size_t floorProgram = 1;
+constexpr size_t bareDecoder = 2;
+constexpr size_t before = 3;
 
+const char* verdict(bool met) { return met ? "met" : "**not met**"; }
+
+void printCase(const MediaCase& media, const std::vector<Program>& programs, int runs) {
+	std::printf("\n### %s (%d runs of each program, alternating)\n\n", media.label.c_str(), runs);
+	std::printf("| program | first frame shown: median | min | max | window mapped: median | processor time: median | "
+				"page faults: median | min | peak memory: median | min |\n");
+	std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+	for (size_t index = 0; index < programs.size(); index++) {
+		const Series& series = media.series[index];
+		char mapped[32] = "none";
+		if (programs[index].showsWindow) {
+			std::snprintf(mapped, sizeof mapped, "%.0f ms", milliseconds(series.medianOf(&RunFigures::mappedSeconds)));
+		}
+		std::printf("| %s%s | %.0f ms | %.0f ms | %.0f ms | %s | %.0f ms | %.0f | %.0f | %.1f MiB | %.1f MiB |\n",
+			programs[index].label.c_str(), programs[index].showsWindow ? "" : " (decoded, exited)",
+			milliseconds(series.medianOf(&RunFigures::shownSeconds)), milliseconds(series.minimumOf(&RunFigures::shownSeconds)),
+			milliseconds(series.maximumOf(&RunFigures::shownSeconds)), mapped,
+			milliseconds(series.medianOf(&RunFigures::cpuSeconds)), series.medianOf(&RunFigures::pageFaults),
+			series.minimumOf(&RunFigures::pageFaults), series.medianOf(&RunFigures::peakKilobytes) / 1024,
+			series.minimumOf(&RunFigures::peakKilobytes) / 1024);
+	}
+
+	auto startupRatio = [&](size_t index) {
+		return media.series[player].medianOf(&RunFigures::shownSeconds) / media.series[index].medianOf(&RunFigures::shownSeconds);
+	};
+	const char* label = media.label.c_str();
+	std::printf("\n| measure (medians) | figure | goal | |\n|---|---:|---|---|\n");
+	const double floorRatio = startupRatio(floorProgram);
+	std::printf("| **start-up ratio choir / floor, %s** | **%.2f** | at most 1.1 | %s |\n", label, floorRatio,
+		verdict(floorRatio <= 1.1));
+	if (programs.size() > before) {
+		const double beforeRatio = startupRatio(before);
+		std::printf("| **start-up ratio choir / before, %s** | **%.2f** | at most 0.75 (25 %% below) | %s |\n", label,
+			beforeRatio, verdict(beforeRatio <= 0.75));
+	}
+	std::printf("| **start-up ratio choir / bare decoder, %s** | **%.2f** | none set | |\n", label, startupRatio(bareDecoder));
+	std::printf("| processor time ratio choir / floor, %s | %.2f | none set | |\n", label,
+		media.series[player].medianOf(&RunFigures::cpuSeconds) / media.series[floorProgram].medianOf(&RunFigures::cpuSeconds));
+	const double playerPeak = media.series[player].medianOf(&RunFigures::peakKilobytes) / 1024;
+	const double extra = playerPeak - media.series[floorProgram].medianOf(&RunFigures::peakKilobytes) / 1024;
+	std::printf("| **peak memory choir minus floor in MiB, %s** | **%.1f** | at most 32 | %s |\n", label, extra,
+		verdict(extra <= 32));
 	const double reference = media.pcmBytes + 2 * media.pixelBytes;
-	const double playerPeak = media.player.medianPeakMegabytes();
-	std::printf("\n| peak memory (maximum resident set, median) | MiB |\n|---|---:|\n");
-	std::printf("| choir | %.1f |\n", playerPeak);
-	std::printf("| bare decoder | %.1f |\n", media.bare.medianPeakMegabytes());
-	std::printf("| reference: 16-bit PCM %.1f + 2 x pixels %.1f | %.1f |\n", megabytes(media.pcmBytes),
+	std::printf("| **memory ratio choir / reference, %s** | **%.2f** | none set | |\n", label, playerPeak / megabytes(reference));
+	std::printf("\nReference: 16-bit PCM %.1f MiB + 2 x pixels %.1f MiB = %.1f MiB.\n", megabytes(media.pcmBytes),
 		megabytes(media.pixelBytes), megabytes(reference));
-	std::printf("| **memory ratio choir / reference, %s** | **%.2f** |\n", media.label.c_str(), playerPeak / megabytes(reference));
 }
 
-void printGrowth(const MediaCase& shorter, const MediaCase& longer) {
-	auto row = [&](const char* what, const Series& a, const Series& b) {
-		const double before = a.medianOf(&RunFigures::shownSeconds);
-		const double after = b.medianOf(&RunFigures::shownSeconds);
-		std::printf("| %s | %.0f ms | %.0f ms | +%.0f ms | x%.2f |\n", what, milliseconds(before), milliseconds(after),
-			milliseconds(after - before), after / before);
-	};
+void printGrowth(const MediaCase& shorter, const MediaCase& longer, const std::vector<Program>& programs) {
 	std::printf("\n### Growth from %s to %s\n\n", shorter.label.c_str(), longer.label.c_str());
 	std::printf("| start-up (median) | %s | %s | growth | factor |\n|---|---:|---:|---:|---:|\n", shorter.label.c_str(),
 		longer.label.c_str());
-	row("choir: first frame shown", shorter.player, longer.player);
-	row("bare decoder", shorter.bare, longer.bare);
-	std::printf("| decoded 16-bit PCM | %.1f MiB | %.1f MiB | +%.1f MiB | x%.2f |\n", megabytes(shorter.pcmBytes),
+	for (size_t index = 0; index < programs.size(); index++) {
+		const double from = shorter.series[index].medianOf(&RunFigures::shownSeconds);
+		const double to = longer.series[index].medianOf(&RunFigures::shownSeconds);
+		std::printf("| %s | %.0f ms | %.0f ms | %+.0f ms | x%.2f |\n", programs[index].label.c_str(), milliseconds(from),
+			milliseconds(to), milliseconds(to - from), to / from);
+	}
+	std::printf("| decoded 16-bit PCM | %.1f MiB | %.1f MiB | %+.1f MiB | x%.2f |\n", megabytes(shorter.pcmBytes),
 		megabytes(longer.pcmBytes), megabytes(longer.pcmBytes - shorter.pcmBytes), longer.pcmBytes / shorter.pcmBytes);
 }
 
 int usage() {
-	std::fprintf(stderr, "usage: bench_startup [--runs N] [--long-seconds S] [--long-runs N]\n");
+	std::fprintf(stderr, "usage: bench_startup [--runs N] [--long-seconds S] [--long-runs N] [--before PROGRAM]\n");
 	return 2;
 }
 } // namespace
@@ -433,6 +469,7 @@ int main(int argc, char** argv) {
 	int runs = 10;
 	int longRuns = 10;
 	double longSeconds = 60;
+	std::string beforeProgram;
 	for (int i = 1; i < argc; i += 2) {
 		if (i + 1 >= argc) {
 			return usage();
@@ -445,6 +482,8 @@ int main(int argc, char** argv) {
 			longRuns = std::atoi(value.c_str());
 		} else if (argument == "--long-seconds") {
 			longSeconds = std::atof(value.c_str());
+		} else if (argument == "--before") {
+			beforeProgram = value;
 		} else {
 			return usage();
 		}
@@ -452,16 +491,28 @@ int main(int argc, char** argv) {
 	if (runs < 1 || longRuns < 1 || longSeconds < 0) {
 		return usage();
 	}
+	if (!beforeProgram.empty() && access(beforeProgram.c_str(), X_OK) != 0) {
+		std::fprintf(stderr, "bench_startup: %s is not a program\n", beforeProgram.c_str());
+		return 2;
+	}
 
 	try {
 		const std::string binFolder = directoryOf(CHOIR_PROGRAM);
 		setenv("SDL_AUDIODRIVER", "dummy", 1);
 		XvfbServer server(screenWidth, screenHeight);
 		TemporaryDirectory scratch;
-		StartupBench bench(CHOIR_PROGRAM, binFolder + "/bare_decoder", scratch.path());
+		std::vector<Program> programs = {
+			{"choir", CHOIR_PROGRAM, false, true},
+			{"floor", binFolder + "/floor_player", true, true},
+			{"bare decoder", binFolder + "/bare_decoder", true, false},
+		};
+		if (!beforeProgram.empty()) {
+			programs.push_back({"before", beforeProgram, false, true});
+		}
+		StartupBench bench(programs, scratch.path());
 
 		std::vector<MediaCase> cases;
-		cases.push_back({"4 s recordings", CHOIR_DEMO_DATA, binFolder, {}, {}, 0, 0});
+		cases.push_back({"4 s recordings", CHOIR_DEMO_DATA, binFolder, {}, 0, 0});
 		if (longSeconds > 0) {
 			// The player reads ../Resources/data from where it starts: give it such a pair of folders.
 			const std::string root = scratch.path() + "/long";
@@ -475,22 +526,25 @@ int main(int argc, char** argv) {
 			}
 			char label[64];
 			std::snprintf(label, sizeof label, "%g s recordings", longSeconds);
-			cases.push_back({label, data, root + "/bin", {}, {}, 0, 0});
+			cases.push_back({label, data, root + "/bin", {}, 0, 0});
 		}
 
-		std::printf("Start-up to the first frame shown, on a %dx%d Xvfb with SDL_AUDIODRIVER=dummy: the player "
-					"(choir) against bare_decoder, which decodes the same 74 files with the same libraries "
-					"and exits.\n",
-			screenWidth, screenHeight);
+		std::printf("Start-up to the first frame shown, on a %dx%d Xvfb (its display number chosen by the server "
+					"itself) with SDL_AUDIODRIVER=dummy. choir is the player; floor is floor_player, which opens "
+					"the window with the kit's hints, decodes the 74 files with the same libraries, keeps every "
+					"image's pixels, uploads each once into a rectangle texture of the kit's formats and shows the "
+					"start panel; bare decoder is bare_decoder, which only decodes the files and exits%s.\n",
+			screenWidth, screenHeight, beforeProgram.empty() ? "" : ("; before is " + beforeProgram).c_str());
 		for (size_t index = 0; index < cases.size(); index++) {
 			MediaCase& media = cases[index];
-			bench.measure(media, index == 0 ? runs : longRuns);
+			const int caseRuns = index == 0 ? runs : longRuns;
+			bench.measure(media, caseRuns);
 			countDecodedBytes(media);
-			printCase(media, index == 0 ? runs : longRuns);
+			printCase(media, bench.measured(), caseRuns);
 			std::fflush(stdout);
 		}
 		if (cases.size() > 1) {
-			printGrowth(cases[0], cases[1]);
+			printGrowth(cases[0], cases[1], bench.measured());
 		}
 	} catch (const std::exception& error) {
 		std::fprintf(stderr, "bench_startup: %s\n", error.what());

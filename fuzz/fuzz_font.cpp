@@ -1,6 +1,6 @@
 // Rendering of the printable character codes into a glyph atlas, from any bytes given as a face.
 
-#include "ofGlyphAtlas.h"
+#include "internal/glyphAtlas.h"
 #include "ofLog.h"
 
 #include <cstddef>
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	}
 	if (FT_Set_Char_Size(face, 20 * 64, 20 * 64, 96, 96) == 0) {
 		const bool antialiased = size % 2 == 0;
-		ofGlyphAtlas atlas = ofRenderGlyphAtlas(face, 32, 126, antialiased);
+		kit::GlyphAtlas atlas = kit::GlyphAtlas::render(face, 32, 126, antialiased);
 		if (atlas.texels.size() != size_t(atlas.width) * size_t(atlas.height) * 2) {
 			__builtin_trap();
 		}

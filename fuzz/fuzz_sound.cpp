@@ -2,7 +2,7 @@
 
 #include "fuzzInput.h"
 #include "ofLog.h"
-#include "sound/soundDecoder.h"
+#include "sound/decoder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
 	ofSetLogLevel(OF_LOG_SILENT);
@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-	auto sound = ofDecodeSound(writeFuzzInput(data, size));
+	auto sound = kit::decodeSound(writeFuzzInput(data, size));
 	if (sound) {
 		// The frame count and the samples must agree, or playback reads past the end.
 		if (sound->channels <= 0 || sound->sampleRate <= 0

@@ -1,7 +1,7 @@
 #include "ofAppGLFWWindow.h"
 
 #include "ofGLRenderer.h"
-#include "ofKeyboard.h"
+#include "internal/keyCodes.h"
 #include "ofLog.h"
 
 #include <GL/glew.h>
@@ -261,7 +261,7 @@ void ofAppGLFWWindow::close() {
 }
 
 void ofAppGLFWWindow::keyboardCallback(GLFWwindow* glfwWindow, int key, int scancode, int action, int mods) {
-	const int code = ofKeyCodeFromGlfw(glfwWindow, key, scancode, mods);
+	const int code = kit::keyCodeFromGlfw(key, scancode, mods);
 	if (code < 0) {
 		return;
 	}

@@ -7,6 +7,7 @@
 #include "ofSignals.h"
 #include "ofSoundPlayer.h"
 #include "ofTrueTypeFont.h"
+#include "sound/outputDevice.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -46,6 +47,9 @@ void ofInit() {
 
 void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
 	ofInit();
+	// Now, while the process is small: see kit::OutputDevice::startAudio. The sound system itself is
+	// still made by the first recording load, and a failure is still told there.
+	kit::OutputDevice::startAudio();
 	ofGLWindowSettings settings;
 	settings.title = "";
 	settings.windowMode = mode;

@@ -1,6 +1,6 @@
 #include "ofEvents.h"
 
-#include "ofKeyboard.h"
+#include "internal/keyCodes.h"
 
 void ofCoreEvents::notifySetup() {
 	ofEventArgs args;
@@ -27,7 +27,7 @@ void ofCoreEvents::notifyKeyEvent(ofKeyEventArgs& key) {
 		keyReleased.notify(key);
 		return;
 	}
-	const int generic = ofGenericModifierCode(key.key);
+	const int generic = kit::genericModifierCode(key.key);
 	if (generic != 0) {
 		ofKeyEventArgs genericKey = key;
 		genericKey.key = generic;

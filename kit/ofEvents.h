@@ -1,7 +1,6 @@
 #pragma once
 // Events with prioritised listeners, the records they carry, and the window's set of core events.
 
-#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -55,11 +54,6 @@ public:
 		return false;
 	}
 
-	size_t size() const {
-		std::lock_guard<std::recursive_mutex> lock(mutex);
-		return listeners.size();
-	}
-
 private:
 	struct Entry {
 		int token;
@@ -77,10 +71,9 @@ class ofKeyEventArgs : public ofEventArgs {
 public:
 	enum Type { Pressed, Released };
 	Type type = Pressed;
-	int key = 0;            // the kit's key code
-	int keycode = 0;        // the window library's key
+	int key = 0;     // the kit's key code
+	int keycode = 0; // the window library's key
 	int scancode = 0;
-	uint32_t codepoint = 0; // the character, where the layout gives one
 	bool isRepeat = false;
 	int modifiers = 0;
 };
@@ -109,15 +102,18 @@ public:
 	int height = 0;
 };
 
-struct ofDragPosition {
+namespace kit {
+// Where files were dropped, in window coordinates.
+struct DragPosition {
 	float x = 0;
 	float y = 0;
 };
+} // namespace kit
 
 class ofDragInfo {
 public:
 	std::vector<std::string> files;
-	ofDragPosition position;
+	kit::DragPosition position;
 };
 
 class ofMessage : public ofEventArgs {

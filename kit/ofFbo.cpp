@@ -53,6 +53,7 @@ void ofFbo::release() {
 void ofFbo::allocate(int width, int height, int internalformat, int) {
 	release();
 	if (!glewIsSupported("GL_EXT_framebuffer_object")) {
+		// Not pinned: the Mesa drivers that the tests run on all offer the extension.
 		ofLogError("ofFbo") << "GL frame buffer object not supported by this graphics card";
 		return;
 	}
@@ -74,6 +75,7 @@ void ofFbo::allocate(int width, int height, int internalformat, int) {
 	const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
 	glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, previous);
 	if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
+		// Pinned by Renderer.IncompleteCanvasLogsItsStatusAndCountsAsNotAllocated.
 		ofLogError("ofFbo") << statusName(status);
 		release();
 		return;

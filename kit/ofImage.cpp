@@ -1,7 +1,7 @@
 #include "ofImage.h"
 
 #include "ofDataPath.h"
-#include "ofFileUtils.h"
+#include "internal/files.h"
 #include "ofLog.h"
 
 #include <FreeImage.h>
@@ -96,7 +96,7 @@ Bitmap decode(const std::string& path, const ofImageLoadSettings& settings) {
 		freeImageStarted = true;
 	}
 	// A pipe or a device would block the open or never end.
-	if (ofIsSpecialFile(path)) {
+	if (kit::isSpecialFile(path)) {
 		return nullptr;
 	}
 	FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);

@@ -1,7 +1,7 @@
 #pragma once
-// The kit's key codes, and the translation of a window-library key event into one.
-
-struct GLFWwindow;
+// The kit's key codes, as the application's key events carry them (ofKeyEventArgs::key): the
+// OF_KEY_* codes of the special keys, else the character the keyboard layout types. The
+// translation from the window library's events is the kit's own (internal/keyCodes.h).
 
 constexpr int OF_KEY_BACKSPACE = 8;
 constexpr int OF_KEY_TAB = 9;
@@ -47,14 +47,3 @@ constexpr int OF_KEY_LEFT_ALT = 0xE64;
 constexpr int OF_KEY_RIGHT_ALT = 0xE65;
 constexpr int OF_KEY_LEFT_SUPER = 0xE66;
 constexpr int OF_KEY_RIGHT_SUPER = 0xE67;
-
-// The kit's code for one key event of the window library (key, scancode and modifier bits as
-// its key callback gives them), or -1 when the event delivers nothing (Caps Lock). Special keys
-// have fixed codes; any other key gives the first UTF-16 code unit of the character the
-// keyboard layout types for it, 0 when it types none. The layout is read from the X server at
-// the first such key and kept for the rest of the run.
-int ofKeyCodeFromGlfw(GLFWwindow* window, int glfwKey, int scancode, int mods);
-
-// OF_KEY_SHIFT, OF_KEY_CONTROL, OF_KEY_ALT or OF_KEY_SUPER for a left or right modifier code,
-// else 0.
-int ofGenericModifierCode(int keyCode);

@@ -9,8 +9,11 @@ void writeLine(ofLogLevel level, const std::string& module, const std::string& m
 	if (level < currentLogLevel || level == OF_LOG_SILENT) {
 		return;
 	}
-	std::string line = ofFormatLogLine(level, module, message);
-	line += '\n';
+	std::string line = "[" + ofGetLogLevelName(level) + "] ";
+	if (!module.empty()) {
+		line += module + ": ";
+	}
+	line += message + '\n';
 	FILE* stream = level >= OF_LOG_ERROR ? stderr : stdout;
 	std::fwrite(line.data(), 1, line.size(), stream);
 	std::fflush(stream);
@@ -31,14 +34,6 @@ std::string ofGetLogLevelName(ofLogLevel level) {
 	case OF_LOG_SILENT: return "silent ";
 	}
 	return "";
-}
-
-std::string ofFormatLogLine(ofLogLevel level, const std::string& module, const std::string& message) {
-	std::string line = "[" + ofGetLogLevelName(level) + "] ";
-	if (!module.empty()) {
-		line += module + ": ";
-	}
-	return line + message;
 }
 
 std::string ofQuotedPath(const std::string& path) {

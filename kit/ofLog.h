@@ -1,6 +1,7 @@
 #pragma once
-// Console log: "[" + level + "] " + module + ": " + message, one flushed line per message.
-// Error and fatal lines go to standard error, the rest to standard output.
+// ofLog, the console log: "[" + level + "] " + module + ": " + message, one flushed line per
+// message. Error and fatal lines go to standard error, the rest to standard output. The level is
+// notice unless ofSetLogLevel() changes it, so verbose lines (the kit's reasons) are not written.
 
 #include <sstream>
 #include <string>
@@ -19,9 +20,6 @@ ofLogLevel ofGetLogLevel();
 
 // The seven-character name of a level: "verbose", "notice ", "warning", " error ", " fatal ".
 std::string ofGetLogLevelName(ofLogLevel level);
-
-// The whole line as written, without its line end.
-std::string ofFormatLogLine(ofLogLevel level, const std::string& module, const std::string& message);
 
 // A path as the log shows it: between double quotes, with '&' set before any '"' or '&' inside.
 std::string ofQuotedPath(const std::string& path);

@@ -6,7 +6,7 @@ namespace {
 volatile sig_atomic_t receivedSignal = 0;
 const int terminationSignals[] = {SIGTERM, SIGQUIT, SIGINT, SIGHUP, SIGABRT};
 
-extern "C" void onTerminationSignal(int signalNumber) {
+extern "C" void ofSignalHandler(int signalNumber) {
 	// Only async-signal-safe work here.
 	for (int each : terminationSignals) {
 		signal(each, SIG_DFL);
@@ -17,7 +17,7 @@ extern "C" void onTerminationSignal(int signalNumber) {
 
 void ofInstallTerminationSignalHandlers() {
 	struct sigaction action = {};
-	action.sa_handler = onTerminationSignal;
+	action.sa_handler = ofSignalHandler;
 	sigemptyset(&action.sa_mask);
 	for (int each : terminationSignals) {
 		sigaction(each, &action, nullptr);

@@ -2,6 +2,7 @@
 
 #include "ofDataPath.h"
 #include "ofLog.h"
+#include "sound/decoder.h"
 #include "sound/soundSystem.h"
 
 #include <utility>
@@ -25,11 +26,15 @@ ofSoundPlayer& ofSoundPlayer::operator=(ofSoundPlayer&& other) noexcept {
 }
 
 bool ofSoundPlayer::load(const std::string& fileName, bool) {
-	ofSoundSystemStart();
+	kit::SoundSystem::start();
 	const std::string resolvedName = ofToDataPath(fileName);
 	unload();
-	sound = ofDecodeSound(resolvedName);
+	sound = kit::decodeSound(resolvedName);
 	if (!sound) {
+		// Pinned by SoundEngine.MissingRecordingIsNamedAsTheApplicationSeesIt,
+		// SoundEngine.LoadFailureLogsOneLineAndLeavesThePlayerNotLoaded,
+		// BadMedia.GiveTheirLineOrLoadAndThePlayerRunsOn and
+		// Setup.FailedLoadsLogOneLineEachInLoadOrderAndSetupGoesOn.
 		ofLogError("ofFmodSoundPlayer") << "loadSound(): could not load " << ofQuotedPath(resolvedName);
 		return false;
 	}
@@ -41,8 +46,8 @@ void ofSoundPlayer::unload() {
 	sound.reset();
 }
 
-ofSoundChannelSettings ofSoundPlayer::channelSettings() const {
-	ofSoundChannelSettings settings;
+kit::ChannelSettings ofSoundPlayer::channelSettings() const {
+	kit::ChannelSettings settings;
 	settings.volume = volume;
 	settings.pan = pan;
 	settings.frequency = float(sound->sampleRate) * speed;
@@ -52,7 +57,7 @@ ofSoundChannelSettings ofSoundPlayer::channelSettings() const {
 }
 
 void ofSoundPlayer::play() {
-	ofSoundMixer* mixer = ofSoundSystemMixer();
+	kit::Mixer* mixer = kit::SoundSystem::mixer();
 	if (!sound || !mixer) {
 		return;
 	}
@@ -62,7 +67,7 @@ void ofSoundPlayer::play() {
 }
 
 void ofSoundPlayer::stop() {
-	if (ofSoundMixer* mixer = ofSoundSystemMixer()) {
+	if (kit::Mixer* mixer = kit::SoundSystem::mixer()) {
 		mixer->stop(channel);
 	}
 	channel = {};
@@ -70,7 +75,7 @@ void ofSoundPlayer::stop() {
 
 // Keeps a sounding channel in step with the stored settings.
 void ofSoundPlayer::applySettings() {
-	if (ofSoundMixer* mixer = ofSoundSystemMixer(); mixer && sound) {
+	if (kit::Mixer* mixer = kit::SoundSystem::mixer(); mixer && sound) {
 		mixer->setSettings(channel, channelSettings());
 	}
 }
@@ -101,14 +106,14 @@ void ofSoundPlayer::setLoop(bool newLoop) {
 }
 
 void ofSoundPlayer::setPosition(float fraction) {
-	if (ofSoundMixer* mixer = ofSoundSystemMixer(); mixer && sound) {
+	if (kit::Mixer* mixer = kit::SoundSystem::mixer(); mixer && sound) {
 		mixer->setPosition(channel, int64_t(double(sound->frames) * fraction));
 	}
 }
 
 // A channel that is not playing reads frame 0.
 float ofSoundPlayer::getPosition() const {
-	ofSoundMixer* mixer = ofSoundSystemMixer();
+	kit::Mixer* mixer = kit::SoundSystem::mixer();
 	if (!mixer || !sound || sound->frames == 0) {
 		return 0;
 	}
@@ -116,6 +121,11 @@ float ofSoundPlayer::getPosition() const {
 }
 
 bool ofSoundPlayer::isPlaying() const {
-	ofSoundMixer* mixer = ofSoundSystemMixer();
+	kit::Mixer* mixer = kit::SoundSystem::mixer();
 	return mixer && sound && mixer->isPlaying(channel);
 }
+
+// The mixer runs on the audio thread and needs nothing from the frame loop.
+void ofSoundUpdate() {}
+
+void ofSoundShutdown() { kit::SoundSystem::stop(); }

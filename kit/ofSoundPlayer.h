@@ -1,9 +1,10 @@
 #pragma once
-// A sound player: one recording, decoded whole at load, played on a channel of the process's
-// sound system. Volume, pan, speed, loop and pause are stored and act at once on a sounding
-// channel; otherwise they take effect at the next play().
+// ofSoundPlayer: one recording, decoded whole at load, played on a channel of the process's
+// sound system (kit/sound: decoder, mixer, output device). Volume, pan, speed, loop and pause
+// are stored and act at once on a sounding channel; otherwise they take effect at the next
+// play(). Also ofSoundUpdate() and ofSoundShutdown(), the application's calls on the system.
 
-#include "sound/soundMixer.h"
+#include "sound/mixer.h"
 
 #include <memory>
 #include <string>
@@ -45,11 +46,11 @@ public:
 	bool isLooping() const { return loop; }
 
 private:
-	ofSoundChannelSettings channelSettings() const;
+	kit::ChannelSettings channelSettings() const;
 	void applySettings();
 
-	std::shared_ptr<const ofDecodedSound> sound;
-	ofSoundChannelHandle channel;
+	std::shared_ptr<const kit::DecodedSound> sound;
+	kit::ChannelHandle channel;
 	float volume = 1;
 	float pan = 0;
 	float speed = 1;

@@ -47,6 +47,17 @@ int internalFormatOfChannels(int channels) {
 } // namespace
 
 void ofTexture::allocate(int w, int h, int internalFormat, int textureTarget) {
+	allocate(w, h, internalFormat, textureTarget, formatOfInternal(internalFormat), nullptr);
+}
+
+// The pixels go with the allocation itself: given none, the driver clears the new texture, and
+// an upload after that would write every texel a second time.
+void ofTexture::allocate(const ofPixels& pixels) {
+	allocate(pixels.getWidth(), pixels.getHeight(), internalFormatOfChannels(pixels.getNumChannels()),
+		GL_TEXTURE_RECTANGLE_ARB, formatOfChannels(pixels.getNumChannels()), pixels.getData());
+}
+
+void ofTexture::allocate(int w, int h, int internalFormat, int textureTarget, GLenum format, const void* data) {
 	texture = std::make_shared<Name>();
 	target = textureTarget;
 	width = w;
@@ -59,8 +70,8 @@ void ofTexture::allocate(int w, int h, int internalFormat, int textureTarget) {
 	while (glGetError() != GL_NO_ERROR) {
 		// errors of earlier calls, so that the check below sees this one's alone
 	}
-	glTexImage2D(target, 0, internalFormat, w, h, 0, formatOfInternal(internalFormat), GL_UNSIGNED_BYTE,
-		nullptr);
+	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+	glTexImage2D(target, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, data);
 	// A size over the context's limit, or memory the driver cannot find, leaves a texture that
 	// would draw as a white box: none is kept.
 	const bool allocated = glGetError() == GL_NO_ERROR;
@@ -68,11 +79,6 @@ void ofTexture::allocate(int w, int h, int internalFormat, int textureTarget) {
 	if (!allocated) {
 		clear();
 	}
-}
-
-void ofTexture::allocate(const ofPixels& pixels) {
-	allocate(pixels.getWidth(), pixels.getHeight(), internalFormatOfChannels(pixels.getNumChannels()));
-	loadData(pixels);
 }
 
 void ofTexture::loadData(const ofPixels& pixels) {

@@ -30,6 +30,8 @@ public:
 	void draw(float x, float y, float w, float h) const;
 
 private:
+	void allocate(int width, int height, int internalFormat, int textureTarget, GLenum format, const void* data);
+
 	struct Name;
 	std::shared_ptr<Name> texture;
 	int target = GL_TEXTURE_RECTANGLE_ARB;

@@ -1,7 +1,7 @@
 #include "ofTrueTypeFont.h"
 
 #include "ofDataPath.h"
-#include "ofFileUtils.h"
+#include "internal/files.h"
 #include "ofLog.h"
 
 #include <GL/glew.h>
@@ -36,6 +36,7 @@ std::shared_ptr<FT_LibraryRec_> freeTypeLibrary() {
 	if (!processLibrary) {
 		FT_Library library = nullptr;
 		if (FT_Init_FreeType(&library) != 0) {
+			// Not pinned: FreeType's set-up fails only when memory runs out.
 			ofLogError("ofTrueTypeFont") << "initLibraries(): couldn't initialize FreeType";
 			return nullptr;
 		}
@@ -154,6 +155,8 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontsize, bool antial
 	if (!fileExists(path)) {
 		const std::string systemPath = systemFontPath(filename);
 		if (systemPath.empty()) {
+			// Pinned by FontTest.LoadResultsAndErrorLines and
+			// Setup.FailedLoadsLogOneLineEachInLoadOrderAndSetupGoesOn.
 			ofLogError("ofTrueTypeFont") << "loadFontFace(): couldn't find font \"" << ofQuotedPath(filename) << "\"";
 			return false;
 		}
@@ -166,7 +169,7 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontsize, bool antial
 	// from a copy in memory, so that nothing depends on the file after set-up. A pipe or a
 	// device is not opened: it would block the open or never end.
 	FT_Face opened = nullptr;
-	FT_Error error = ofIsSpecialFile(path) ? FT_Err_Cannot_Open_Resource
+	FT_Error error = kit::isSpecialFile(path) ? FT_Err_Cannot_Open_Resource
 	                                       : FT_New_Face(library.get(), path.c_str(), 0, &opened);
 	if (error == 0) {
 		FT_Done_Face(opened);
@@ -177,6 +180,7 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontsize, bool antial
 	}
 	if (error != 0) {
 		fontData.clear();
+		// Pinned by FontTest.LoadResultsAndErrorLines and BadMedia.GiveTheirLineOrLoadAndThePlayerRunsOn.
 		ofLogError("ofTrueTypeFont") << "loadFontFace(): couldn't create new face for \"" << ofQuotedPath(filename)
 			<< "\": FT_Error " << error << " " << (error == 1 ? "INVALID FILENAME" : "unknown freetype");
 		return false;
@@ -185,13 +189,13 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontsize, bool antial
 	FT_Set_Char_Size(opened, fontsize * 64, fontsize * 64, dpi, dpi);
 	hasKerning = FT_HAS_KERNING(opened);
 
-	ofGlyphAtlas rendered = ofRenderGlyphAtlas(opened, firstCode, lastCode, antialiased);
+	kit::GlyphAtlas rendered = kit::GlyphAtlas::render(opened, firstCode, lastCode, antialiased);
 	uploadAtlas(rendered, antialiased && fontsize >= 21);
 	glyphs = std::move(rendered.glyphs);
 	return isLoaded();
 }
 
-void ofTrueTypeFont::uploadAtlas(const ofGlyphAtlas& rendered, bool linearFiltering) {
+void ofTrueTypeFont::uploadAtlas(const kit::GlyphAtlas& rendered, bool linearFiltering) {
 	GLint previousTexture = 0;
 	glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
 	glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -212,6 +216,8 @@ void ofTrueTypeFont::uploadAtlas(const ofGlyphAtlas& rendered, bool linearFilter
 
 void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const {
 	if (!isLoaded()) {
+		// Pinned by FontTest.FontWithoutFaceDrawsNothingAndSaysSoAtEachCall and
+		// BadMedia.GiveTheirLineOrLoadAndThePlayerRunsOn.
 		ofLogError("ofTrueTypeFont") << "drawString(): font not allocated";
 		return;
 	}
@@ -233,7 +239,7 @@ void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const
 			previousIndex = 0;
 			continue;
 		}
-		const ofGlyph& glyph = glyphs[code - firstCode];
+		const kit::GlyphAtlas::Glyph& glyph = glyphs[code - firstCode];
 		if (hasKerning && previousIndex != 0 && glyph.index != 0) {
 			FT_Vector kerning;
 			if (FT_Get_Kerning(face.get(), previousIndex, glyph.index, FT_KERNING_DEFAULT, &kerning) == 0) {

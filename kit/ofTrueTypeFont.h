@@ -1,8 +1,10 @@
 #pragma once
-// TrueType text: a face opened with FreeType, its glyphs rendered once into one atlas texture,
-// strings drawn as textured quads in the current OpenGL colour.
+// ofTrueTypeFont, TrueType text: a face opened with FreeType, its glyphs rendered once into one
+// atlas texture (kit::GlyphAtlas), strings drawn as textured quads in the current OpenGL colour.
+// Names not found under the data root are looked up among the system's fonts with fontconfig.
+// Also ofTrueTypeShutdown(), which lets go of both libraries at exit.
 
-#include "ofGlyphAtlas.h"
+#include "internal/glyphAtlas.h"
 
 #include <memory>
 #include <string>
@@ -48,7 +50,7 @@ private:
 	};
 
 	void unload();
-	void uploadAtlas(const ofGlyphAtlas& rendered, bool linearFiltering);
+	void uploadAtlas(const kit::GlyphAtlas& rendered, bool linearFiltering);
 
 	// Declared before the face so that the face is released first.
 	std::shared_ptr<FT_LibraryRec_> library;
@@ -57,7 +59,7 @@ private:
 	std::vector<unsigned char> fontData;
 	std::unique_ptr<FT_FaceRec_, FaceRelease> face;
 	AtlasTexture atlas;
-	std::vector<ofGlyph> glyphs;
+	std::vector<kit::GlyphAtlas::Glyph> glyphs;
 	int firstCode = 32;
 	bool hasKerning = false;
 };

@@ -1,4 +1,5 @@
 #pragma once
+// ofToString: the text of a value as an output stream writes it. Standard library only.
 
 #include <sstream>
 #include <string>

@@ -165,7 +165,10 @@ const Fault faults[] = {
 		},
 		0, 0, {}, {}},
 	{"MediaFolderGoneAfterSetUp", Media::fixture, {}, removeTheMediaThenPlay, 0, 0, {}, {}},
-	{"NoAudioDevice", Media::fixture, {"SDL_AUDIODRIVER=nonexistent"}, escapeOnceDrawing, 0, 0, {}, {"[warning] *"}},
+	// SDL's audio starts before the window; its failure is told, with SDL's reason, at the first load.
+	{"NoAudioDevice", Media::fixture, {"SDL_AUDIODRIVER=nonexistent"}, escapeOnceDrawing, 0, 0, {},
+		{"[warning] ofSoundDevice: no audio output could be opened (Audio target 'nonexistent' not available); "
+		 "playing silently"}},
 	{"NoDisplay", Media::fixture, {"DISPLAY=", "WAYLAND_DISPLAY="}, [](PlayerRun&) {}, 1, 0, {noDisplayLine}, {}},
 };
 

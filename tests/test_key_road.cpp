@@ -1,6 +1,7 @@
 // The key road under a private X server: real key events from xdotool, through the window
 // library, to the kit's key codes.
 
+#include "internal/keyCodes.h"
 #include "ofKeyboard.h"
 #include "testSupport.h"
 
@@ -55,7 +56,7 @@ public:
 		glfwSetKeyCallback(window, [](GLFWwindow* from, int key, int scancode, int action, int mods) {
 			auto* recorder = static_cast<KeyRecorder*>(glfwGetWindowUserPointer(from));
 			// A negative code delivers no event.
-			const int code = ofKeyCodeFromGlfw(from, key, scancode, mods);
+			const int code = kit::keyCodeFromGlfw(key, scancode, mods);
 			if (code >= 0) {
 				recorder->records.push_back({action, code});
 			}
@@ -192,7 +193,7 @@ std::vector<int> withoutGenericCodes(const std::vector<int>& keyPressed) {
 	std::vector<int> codes;
 	for (std::size_t i = 0; i < keyPressed.size(); ++i) {
 		const bool generic = keyPressed[i] != 0 && i + 1 < keyPressed.size() &&
-			ofGenericModifierCode(keyPressed[i + 1]) == keyPressed[i];
+			kit::genericModifierCode(keyPressed[i + 1]) == keyPressed[i];
 		if (!generic) {
 			codes.push_back(keyPressed[i]);
 		}

@@ -4,7 +4,7 @@
 #include "ofDataPath.h"
 #include "ofLog.h"
 #include "ofSoundPlayer.h"
-#include "sound/soundDecoder.h"
+#include "sound/decoder.h"
 #include "sound/soundSystem.h"
 #include "soundFixture.h"
 #include "testSupport.h"
@@ -21,10 +21,12 @@
 #include <functional>
 #include <random>
 
+#include <sys/stat.h>
+
 namespace fs = boost::filesystem;
 
 namespace {
-constexpr int rate = ofSoundMixer::outputRate;
+constexpr int rate = kit::Mixer::outputRate;
 
 // The application's layout: the program runs in bin/, its media in ../Resources/data/.
 class SoundEngine : public ::testing::Test {
@@ -43,7 +45,7 @@ protected:
 	}
 
 	// The system with no output: the test renders the mix itself.
-	void startWithoutOutput() { ofSoundSystemStart(ofSoundOutput::none); }
+	void startWithoutOutput() { kit::SoundSystem::start(kit::SoundSystem::Output::none); }
 
 	std::string dataFile(const std::string& name) const { return "../Resources/data/" + name; }
 	// Where the test writes its recordings: in its own folder, by a path that holds whatever
@@ -61,7 +63,7 @@ protected:
 
 	std::vector<float> render(int frames) {
 		std::vector<float> out(2 * size_t(frames));
-		ofSoundSystemMixer()->render(out.data(), frames);
+		kit::SoundSystem::mixer()->render(out.data(), frames);
 		return out;
 	}
 
@@ -79,7 +81,7 @@ protected:
 float asOutput(int16_t sample) { return float(sample) / 32768.0f; }
 
 // Compares a stereo rendering with the frames of a recording picked by frameAt(k).
-void expectFrames(const std::vector<float>& out, const ofDecodedSound& sound, const std::function<int64_t(int)>& frameAt) {
+void expectFrames(const std::vector<float>& out, const kit::DecodedSound& sound, const std::function<int64_t(int)>& frameAt) {
 	const int frames = int(out.size() / 2);
 	for (int k = 0; k < frames; ++k) {
 		const int64_t frame = frameAt(k);
@@ -124,7 +126,7 @@ TEST_F(SoundEngine, DecodesEachFormatByContentWhateverTheName) {
 			writeTone(c.name, c.format, c.sampleRate, c.channels, 440);
 		}
 
-		const auto sound = ofDecodeSound(dataFile(c.name));
+		const auto sound = kit::decodeSound(dataFile(c.name));
 		ASSERT_TRUE(sound);
 		EXPECT_EQ(sound->sampleRate, c.sampleRate);
 		EXPECT_EQ(sound->channels, c.channels);
@@ -221,6 +223,59 @@ TEST_F(SoundEngine, MissingRecordingIsNamedAsTheApplicationSeesIt) {
 		"[ error ] ofFmodSoundPlayer: loadSound(): could not load \"../Resources/data/mp3/alti_3.mp3\"\n");
 }
 
+// Why a recording gave no sound is told on a verbose line before the player's error line; at the
+// default level the console holds the error line alone.
+TEST_F(SoundEngine, AFailedDecodeTellsWhyOnAVerboseLine) {
+	startWithoutOutput();
+	writeTone("good.mp3", AudioFormat::mp3, rate, 2, 330);
+	const std::string mp3 = readFile(dataFile("good.mp3"));
+	const std::string noDecoder = "no decoder for the content: not a container libsndfile reads, and no MPEG audio frame";
+	enum class Make { missing, pipe, folder, content };
+	const struct {
+		const char* name;
+		Make make;
+		std::string content;
+		std::string reason;
+	} cases[] = {
+		{"missing.mp3", Make::missing, "", "cannot open it: No such file or directory"},
+		{"pipe.mp3", Make::pipe, "", "not a regular file"},
+		{"folder.mp3", Make::folder, "", "cannot read it: Is a directory"},
+		{"empty.mp3", Make::content, "", "the file is empty"},
+		{"short.mp3", Make::content, "ID3", "too short to hold a recording"},
+		{"text.mp3", Make::content, "not a recording\n", noDecoder},
+		// libmpg123 needs more than one frame to be sure of a stream.
+		{"cut.mp3", Make::content, mp3.substr(0, 400), noDecoder},
+		{"riff.wav", Make::content, "RIFF and nothing of a wave file", "libsndfile cannot read it: Format not recognised."},
+	};
+	struct LogLevelKept {
+		~LogLevelKept() { ofSetLogLevel(OF_LOG_NOTICE); }
+	} levelKept;
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		const std::string path = dataFile(c.name);
+		if (c.make == Make::pipe) {
+			ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+		} else if (c.make == Make::folder) {
+			fs::create_directory(path);
+		} else if (c.make == Make::content) {
+			writeFile(path, c.content);
+		}
+		for (const ofLogLevel level : {OF_LOG_NOTICE, OF_LOG_VERBOSE}) {
+			ofSetLogLevel(level);
+			ofSoundPlayer player;
+			::testing::internal::CaptureStdout();
+			::testing::internal::CaptureStderr();
+			EXPECT_FALSE(player.load(c.name));
+			const std::string errors = ::testing::internal::GetCapturedStderr();
+			const std::string notices = ::testing::internal::GetCapturedStdout();
+			EXPECT_EQ(errors, loadError(path));
+			const std::string reasonLine =
+				"[verbose] kit::decodeSound: " + ofQuotedPath(path) + " not decoded: " + c.reason + "\n";
+			EXPECT_EQ(notices, level == OF_LOG_NOTICE ? "" : reasonLine);
+		}
+	}
+}
+
 // Forward, then backward from where it stands: the recording's own samples, in reverse order.
 TEST_F(SoundEngine, BackwardPlaybackGivesTheRecordingsSamplesInReverse) {
 	startWithoutOutput();
@@ -231,7 +286,7 @@ TEST_F(SoundEngine, BackwardPlaybackGivesTheRecordingsSamplesInReverse) {
 		} else {
 			writeTone(name, AudioFormat::mp3, rate, 2, 220);
 		}
-		const auto decoded = ofDecodeSound(dataFile(name));
+		const auto decoded = kit::decodeSound(dataFile(name));
 		ofSoundPlayer player;
 		loadAndPlay(player, name, true);
 
@@ -247,7 +302,7 @@ TEST_F(SoundEngine, LoopingWrapsAtBothEndsAndAnUnloopedRecordingEnds) {
 	startWithoutOutput();
 	const int length = 1000;
 	write("short.wav", AudioFormat::wav, rate, rampSamples(length, 2));
-	const auto decoded = ofDecodeSound(dataFile("short.wav"));
+	const auto decoded = kit::decodeSound(dataFile("short.wav"));
 	struct Case {
 		bool loop;
 		float speed;
@@ -302,7 +357,7 @@ TEST_F(SoundEngine, PositionIsTheFrameOverTheLength) {
 TEST_F(SoundEngine, PlayRestartsFromTheBeginningAndStopSilences) {
 	startWithoutOutput();
 	write("ramp.wav", AudioFormat::wav, rate, rampSamples(rate, 2));
-	const auto decoded = ofDecodeSound(dataFile("ramp.wav"));
+	const auto decoded = kit::decodeSound(dataFile("ramp.wav"));
 	ofSoundPlayer player;
 	ASSERT_TRUE(player.load("ramp.wav"));
 	player.setLoop(true);
@@ -325,7 +380,7 @@ TEST_F(SoundEngine, PlayRestartsFromTheBeginningAndStopSilences) {
 TEST_F(SoundEngine, VolumeActsAtOnceWhileSoundingAndIsKeptForTheNextStart) {
 	startWithoutOutput();
 	write("ramp.wav", AudioFormat::wav, rate, rampSamples(rate, 2));
-	const auto decoded = ofDecodeSound(dataFile("ramp.wav"));
+	const auto decoded = kit::decodeSound(dataFile("ramp.wav"));
 	const float left0 = asOutput(decoded->samples[0]);
 	ofSoundPlayer player;
 	ASSERT_TRUE(player.load("ramp.wav"));
@@ -347,8 +402,8 @@ TEST_F(SoundEngine, ChannelsAreSummedAndADestroyedPlayerFallsSilent) {
 	startWithoutOutput();
 	write("a.wav", AudioFormat::wav, rate, rampSamples(rate, 2, 1000, 3));
 	write("b.wav", AudioFormat::wav, rate, rampSamples(rate, 2, 50, 11));
-	const auto a = ofDecodeSound(dataFile("a.wav"));
-	const auto b = ofDecodeSound(dataFile("b.wav"));
+	const auto a = kit::decodeSound(dataFile("a.wav"));
+	const auto b = kit::decodeSound(dataFile("b.wav"));
 	std::vector<ofSoundPlayer> players(2);
 	loadAndPlay(players[0], "a.wav", true);
 	loadAndPlay(players[1], "b.wav", true);
@@ -380,7 +435,7 @@ TEST_F(SoundEngine, HalfRateRecordingIsResampledByLinearInterpolation) {
 TEST_F(SoundEngine, RecordingStoppedWhileBackwardPlaysForwardFromItsBeginning) {
 	startWithoutOutput();
 	write("ramp.wav", AudioFormat::wav, rate, rampSamples(rate, 2));
-	const auto decoded = ofDecodeSound(dataFile("ramp.wav"));
+	const auto decoded = kit::decodeSound(dataFile("ramp.wav"));
 	ofSoundPlayer player;
 	loadAndPlay(player, "ramp.wav", true);
 	render(5000);
@@ -453,7 +508,7 @@ TEST_F(SoundEngine, DeviceOutputCarriesTheMix) {
 	setenv("SDL_AUDIODRIVER", "disk", 1);
 	setenv("SDL_DISKAUDIOFILE", recorded.c_str(), 1);
 	write("ramp.wav", AudioFormat::wav, rate, rampSamples(rate, 2));
-	const auto decoded = ofDecodeSound(dataFile("ramp.wav"));
+	const auto decoded = kit::decodeSound(dataFile("ramp.wav"));
 	{
 		ofSoundPlayer player;
 		::testing::internal::CaptureStdout();

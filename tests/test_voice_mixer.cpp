@@ -26,9 +26,9 @@ constexpr int missingNote = 3;
 class VoiceMixer : public ::testing::Test {
 protected:
 	void SetUp() override {
-		ofSoundSystemStart(ofSoundOutput::none);
+		kit::SoundSystem::start(kit::SoundSystem::Output::none);
 		ofSetDataPathRoot(temporary.path() + "/");
-		writeExactRecording(temporary.path() + "/note.wav", AudioFormat::wav, ofSoundMixer::outputRate, 2,
+		writeExactRecording(temporary.path() + "/note.wav", AudioFormat::wav, kit::Mixer::outputRate, 2,
 			rampSamples(recordingFrames, 2));
 
 		// The state that set-up leaves: all loaded, looping, volume 0, stopped; all groups silent.
@@ -64,7 +64,7 @@ protected:
 			app->mixVoiceGroup(voice);
 		}
 		std::vector<float> out(2 * size_t(samples));
-		ofSoundSystemMixer()->render(out.data(), samples);
+		kit::SoundSystem::mixer()->render(out.data(), samples);
 	}
 
 	float volume(int voice, int note) const { return app->noteVolume[voice][note]; }

@@ -1,37 +1,38 @@
 #include "soundSystem.h"
 
-#include "ofSoundPlayer.h"
-#include "soundDevice.h"
+#include "outputDevice.h"
 
 #include <memory>
 
+namespace kit {
+
 namespace {
 // Used from the main thread only; the audio thread sees the mixer through the device.
-struct SoundSystem {
-	ofSoundMixer mixer{ofSoundSystemChannels};
-	std::unique_ptr<ofSoundDevice> device;
+struct Running {
+	Mixer mixer{SoundSystem::channels};
+	std::unique_ptr<OutputDevice> device;
 };
-std::unique_ptr<SoundSystem> soundSystem;
+std::unique_ptr<Running> running;
 } // namespace
 
-ofSoundMixer& ofSoundSystemStart(ofSoundOutput output) {
-	if (!soundSystem) {
-		soundSystem = std::make_unique<SoundSystem>();
-		if (output == ofSoundOutput::device) {
-			soundSystem->device = std::make_unique<ofSoundDevice>(soundSystem->mixer);
+Mixer& SoundSystem::start(Output output) {
+	if (!running) {
+		running = std::make_unique<Running>();
+		if (output == Output::device) {
+			running->device = std::make_unique<OutputDevice>(running->mixer);
 		}
 	}
-	return soundSystem->mixer;
+	return running->mixer;
 }
 
-ofSoundMixer* ofSoundSystemMixer() { return soundSystem ? &soundSystem->mixer : nullptr; }
+Mixer* SoundSystem::mixer() { return running ? &running->mixer : nullptr; }
 
-// The mixer runs on the audio thread and needs nothing from the frame loop.
-void ofSoundUpdate() {}
-
-void ofSoundShutdown() {
-	if (soundSystem) {
-		soundSystem->device.reset(); // the output stops pulling before the mixer goes
-		soundSystem.reset();
+void SoundSystem::stop() {
+	if (running) {
+		running->device.reset(); // the output stops pulling before the mixer goes
+		running.reset();
 	}
+	OutputDevice::stopAudio();
 }
+
+} // namespace kit

@@ -21,11 +21,6 @@
 extern char** environ;
 
 namespace {
-bool displayNumberTaken(int number) {
-	return access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0 ||
-		access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0;
-}
-
 std::vector<char*> cStrings(std::vector<std::string>& strings) {
 	std::vector<char*> pointers;
 	for (auto& text : strings) {
@@ -62,50 +57,41 @@ XvfbServer::XvfbServer(int width, int height) {
 		previousDisplay = current;
 		hadPreviousDisplay = true;
 	}
-	// Each test process takes its own range, so parallel tests never race for a number.
-	const int first = 200 + (getpid() % 400) * 8;
-	for (int number = first; number < first + 2000 && pid < 0; ++number) {
-		if (displayNumberTaken(number)) {
-			continue;
-		}
-		int ready[2];
-		if (pipe(ready) != 0) {
-			throw std::runtime_error("pipe failed");
-		}
-		const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-		const std::string name = ":" + std::to_string(number);
-		const std::string fd = std::to_string(ready[1]);
-		pid_t child = fork();
-		if (child == 0) {
-			close(ready[0]);
-			int devnull = open("/dev/null", O_RDWR);
-			dup2(devnull, 1);
-			dup2(devnull, 2);
-			// -noreset: the server would otherwise reset whenever its last client leaves, and a
-			// program connecting during that reset fails to open the display.
-			execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-				"+extension", "GLX", "-noreset", "-displayfd", fd.c_str(), static_cast<char*>(nullptr));
-			_exit(127);
-		}
-		close(ready[1]);
-		// Xvfb writes the number and then a line end: closing the pipe before the line end
-		// arrives makes that second write fail, and Xvfb exits.
-		std::string announced;
-		char byte;
-		while (announced.find('\n') == std::string::npos && read(ready[0], &byte, 1) == 1) {
-			announced += byte;
-		}
-		close(ready[0]);
-		if (announced.find('\n') != std::string::npos) {
-			pid = child;
-			displayName = name;
-		} else {
-			waitpid(child, nullptr, 0);
-		}
+	int ready[2];
+	if (pipe(ready) != 0) {
+		throw std::runtime_error("pipe failed");
 	}
-	if (pid < 0) {
+	const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+	const std::string fd = std::to_string(ready[1]);
+	pid_t child = fork();
+	if (child == 0) {
+		close(ready[0]);
+		int devnull = open("/dev/null", O_RDWR);
+		dup2(devnull, 1);
+		dup2(devnull, 2);
+		// No display number is given: the server takes the first free one under its own lock
+		// and writes it to -displayfd, so parallel servers never collide.
+		// -noreset: the server would otherwise reset whenever its last client leaves, and a
+		// program connecting during that reset fails to open the display.
+		execlp("Xvfb", "Xvfb", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "+extension", "GLX", "-noreset",
+			"-displayfd", fd.c_str(), static_cast<char*>(nullptr));
+		_exit(127);
+	}
+	close(ready[1]);
+	// Xvfb writes the number and then a line end: closing the pipe before the line end
+	// arrives makes that second write fail, and Xvfb exits.
+	std::string announced;
+	char byte;
+	while (announced.find('\n') == std::string::npos && read(ready[0], &byte, 1) == 1) {
+		announced += byte;
+	}
+	close(ready[0]);
+	if (announced.find('\n') == std::string::npos) {
+		waitpid(child, nullptr, 0);
 		throw std::runtime_error("could not start Xvfb");
 	}
+	pid = child;
+	displayName = ":" + announced.substr(0, announced.find('\n'));
 	setenv("DISPLAY", displayName.c_str(), 1);
 }
 

@@ -1,24 +1,26 @@
-#include "soundMixer.h"
+#include "mixer.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+
+namespace kit {
 
 namespace {
 // Shared by every mixer of the process, so a handle kept past a shutdown never names a
 // channel of the next sound system.
 std::atomic<uint64_t> nextGeneration{1};
 
-ofSoundChannelSettings clamped(ofSoundChannelSettings settings) {
+ChannelSettings clamped(ChannelSettings settings) {
 	settings.volume = std::clamp(settings.volume, 0.0f, 1.0f);
 	settings.pan = std::clamp(settings.pan, -1.0f, 1.0f);
 	return settings;
 }
 } // namespace
 
-ofSoundMixer::ofSoundMixer(int channelCount) : channels(size_t(std::max(channelCount, 0))) {}
+Mixer::Mixer(int channelCount) : channels(size_t(std::max(channelCount, 0))) {}
 
-ofSoundMixer::Channel* ofSoundMixer::find(ofSoundChannelHandle handle) {
+Mixer::Channel* Mixer::find(ChannelHandle handle) {
 	if (handle.index < 0 || handle.index >= int(channels.size())) {
 		return nullptr;
 	}
@@ -26,19 +28,19 @@ ofSoundMixer::Channel* ofSoundMixer::find(ofSoundChannelHandle handle) {
 	return channel.sound && channel.generation == handle.generation ? &channel : nullptr;
 }
 
-const ofSoundMixer::Channel* ofSoundMixer::find(ofSoundChannelHandle handle) const {
-	return const_cast<ofSoundMixer*>(this)->find(handle);
+const Mixer::Channel* Mixer::find(ChannelHandle handle) const {
+	return const_cast<Mixer*>(this)->find(handle);
 }
 
 template <class Change>
-void ofSoundMixer::change(ofSoundChannelHandle handle, Change change) {
+void Mixer::change(ChannelHandle handle, Change change) {
 	std::lock_guard<std::mutex> lock(mutex);
 	if (Channel* channel = find(handle)) {
 		change(*channel);
 	}
 }
 
-ofSoundChannelHandle ofSoundMixer::start(std::shared_ptr<const ofDecodedSound> sound, const ofSoundChannelSettings& settings) {
+ChannelHandle Mixer::start(std::shared_ptr<const DecodedSound> sound, const ChannelSettings& settings) {
 	if (!sound) {
 		return {};
 	}
@@ -56,32 +58,32 @@ ofSoundChannelHandle ofSoundMixer::start(std::shared_ptr<const ofDecodedSound> s
 	return {};
 }
 
-void ofSoundMixer::stop(ofSoundChannelHandle handle) {
+void Mixer::stop(ChannelHandle handle) {
 	change(handle, [](Channel& channel) { channel.sound.reset(); });
 }
 
-bool ofSoundMixer::isPlaying(ofSoundChannelHandle handle) const {
+bool Mixer::isPlaying(ChannelHandle handle) const {
 	std::lock_guard<std::mutex> lock(mutex);
 	return find(handle) != nullptr;
 }
 
-void ofSoundMixer::setSettings(ofSoundChannelHandle handle, const ofSoundChannelSettings& settings) {
+void Mixer::setSettings(ChannelHandle handle, const ChannelSettings& settings) {
 	change(handle, [&settings](Channel& channel) { channel.settings = clamped(settings); });
 }
 
-void ofSoundMixer::setPosition(ofSoundChannelHandle handle, int64_t frame) {
+void Mixer::setPosition(ChannelHandle handle, int64_t frame) {
 	change(handle, [frame](Channel& channel) {
 		channel.position = double(std::clamp<int64_t>(frame, 0, std::max<int64_t>(channel.sound->frames - 1, 0)));
 	});
 }
 
-int64_t ofSoundMixer::getPosition(ofSoundChannelHandle handle) const {
+int64_t Mixer::getPosition(ChannelHandle handle) const {
 	std::lock_guard<std::mutex> lock(mutex);
 	const Channel* channel = find(handle);
 	return channel ? int64_t(channel->position) : 0;
 }
 
-void ofSoundMixer::render(float* out, int frames) {
+void Mixer::render(float* out, int frames) {
 	std::fill(out, out + 2 * size_t(std::max(frames, 0)), 0.0f);
 	std::lock_guard<std::mutex> lock(mutex);
 	for (Channel& channel : channels) {
@@ -93,8 +95,8 @@ void ofSoundMixer::render(float* out, int frames) {
 
 // Linear interpolation between the two frames around the position; at a whole position the
 // sound's own sample comes out unchanged, so natural-rate playback either way is exact.
-void ofSoundMixer::mixChannel(Channel& channel, float* out, int frames) {
-	const ofDecodedSound& sound = *channel.sound;
+void Mixer::mixChannel(Channel& channel, float* out, int frames) {
+	const DecodedSound& sound = *channel.sound;
 	const int64_t length = sound.frames;
 	const bool loop = channel.settings.loop;
 	if (length == 0) {
@@ -164,3 +166,5 @@ void ofSoundMixer::mixChannel(Channel& channel, float* out, int frames) {
 	}
 	channel.position = position;
 }
+
+} // namespace kit

@@ -1,4 +1,4 @@
-#include "ofGlyphAtlas.h"
+#include "glyphAtlas.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+
+namespace kit {
 
 namespace {
 const int glyphPadding = 1; // empty texels around each glyph, so that linear sampling stays inside it
@@ -84,17 +86,17 @@ int packShelves(std::vector<GlyphBitmap>& bitmaps, int atlasWidth) {
 }
 } // namespace
 
-ofGlyphAtlas ofRenderGlyphAtlas(FT_FaceRec_* face, int firstCode, int lastCode, bool antialiased) {
+GlyphAtlas GlyphAtlas::render(FT_FaceRec_* face, int firstCode, int lastCode, bool antialiased) {
 	const FT_Int32 loadFlags = antialiased ? FT_LOAD_DEFAULT : FT_LOAD_TARGET_MONO;
 	const FT_Render_Mode renderMode = antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
 
-	ofGlyphAtlas atlas;
-	atlas.glyphs.assign(lastCode - firstCode + 1, ofGlyph());
+	GlyphAtlas atlas;
+	atlas.glyphs.assign(lastCode - firstCode + 1, Glyph());
 	std::vector<GlyphBitmap> bitmaps(atlas.glyphs.size());
 	long paddedArea = 0;
 	int widest = 0;
 	for (size_t i = 0; i < atlas.glyphs.size(); i++) {
-		ofGlyph& glyph = atlas.glyphs[i];
+		Glyph& glyph = atlas.glyphs[i];
 		glyph.index = FT_Get_Char_Index(face, static_cast<FT_ULong>(firstCode + i));
 		if (FT_Load_Glyph(face, glyph.index, loadFlags) != 0 || FT_Render_Glyph(face->glyph, renderMode) != 0) {
 			continue;
@@ -127,7 +129,7 @@ ofGlyphAtlas ofRenderGlyphAtlas(FT_FaceRec_* face, int firstCode, int lastCode, 
 				atlas.texels[texel + 1] = bitmap.coverage[static_cast<size_t>(row) * bitmap.width + column];
 			}
 		}
-		ofGlyph& glyph = atlas.glyphs[i];
+		Glyph& glyph = atlas.glyphs[i];
 		glyph.u0 = static_cast<float>(bitmap.x) / atlas.width;
 		glyph.v0 = static_cast<float>(bitmap.y) / atlas.height;
 		glyph.u1 = static_cast<float>(bitmap.x + bitmap.width) / atlas.width;
@@ -135,3 +137,5 @@ ofGlyphAtlas ofRenderGlyphAtlas(FT_FaceRec_* face, int firstCode, int lastCode, 
 	}
 	return atlas;
 }
+
+} // namespace kit

@@ -1,8 +1,12 @@
-#include "ofFileUtils.h"
+#include "files.h"
 
 #include <sys/stat.h>
 
-bool ofIsSpecialFile(const std::string& path) {
+namespace kit {
+
+bool isSpecialFile(const std::string& path) {
 	struct stat status;
 	return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
+
+} // namespace kit
