@@ -1,5 +1,6 @@
 // The application object as constructed, and what key presses make of its state.
 
+#include "layout.h"
 #include "ofApp.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +42,8 @@ TEST(AppState, AfterConstruction) {
 	EXPECT_EQ(app->notesPerVoice, 7);
 	EXPECT_EQ(app->photosPerVoice, 16);
 	EXPECT_TRUE(app->showStartPanel);
-	EXPECT_EQ(app->markerWidth, 66);
-	EXPECT_EQ(app->markerHeight, 40);
+	EXPECT_EQ(app->markerWidth, markerWidth);
+	EXPECT_EQ(app->markerHeight, 2 * markerHalf);
 	for (bool alternate : app->altPhotoSet) {
 		EXPECT_FALSE(alternate);
 	}
@@ -53,23 +54,19 @@ TEST(AppState, TablesByVoiceGroupAndByNote) {
 	const struct {
 		char next, previous, toggle;
 		const char* name;
-		int columnX;
-	} voices[] = {{'q', 'a', 'j', "hommes", 0}, {'w', 's', 'k', "alti", 636}, {'e', 'd', 'l', "soprani", 1276}};
+	} voices[] = {{'q', 'a', 'j', "hommes"}, {'w', 's', 'k', "alti"}, {'e', 'd', 'l', "soprani"}};
 	for (int i = 0; i < 3; i++) {
 		EXPECT_EQ(app->nextNoteKeys.at(i), voices[i].next);
 		EXPECT_EQ(app->previousNoteKeys.at(i), voices[i].previous);
 		EXPECT_EQ(app->voiceToggleKeys.at(i), voices[i].toggle);
 		EXPECT_EQ(app->voiceNames[i], voices[i].name);
-		EXPECT_EQ(app->voiceColumnX[i], voices[i].columnX);
+		EXPECT_EQ(app->voiceColumnX[i], markerLeft[i]);
 	}
 	EXPECT_EQ(app->nextNoteKeys.size(), 3u);
-	const struct {
-		const char* name;
-		int rowY;
-	} notes[] = {{"Sol", 972}, {"La", 816}, {"Si", 683}, {"Do", 575}, {"Re", 487}, {"Mi", 422}, {"Fa#", 372}};
+	const char* const notes[] = {"Sol", "La", "Si", "Do", "Re", "Mi", "Fa#"};
 	for (int k = 0; k < 7; k++) {
-		EXPECT_EQ(app->noteNames[k], notes[k].name);
-		EXPECT_EQ(app->noteRowY[k], notes[k].rowY);
+		EXPECT_EQ(app->noteNames[k], notes[k]);
+		EXPECT_EQ(app->noteRowY[k], noteRows[k]);
 	}
 }
 

@@ -6,11 +6,12 @@
 // on the player's memory; the player then runs, follows the keys that bring the file into use
 // without drawing anything that did not load, and ends with status 0 on Escape.
 
+#include "files.h"
+#include "layout.h"
 #include "mediaSet.h"
-#include "playerFolder.h"
-#include "processStatus.h"
-#include "screenshot.h"
-#include "testSupport.h"
+#include "pictures.h"
+#include "processes.h"
+#include "xServer.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -185,28 +186,28 @@ TEST_P(BadMedia, GiveTheirLineOrLoadAndThePlayerRunsOn) {
 	// The first frame: the start panel (its top rows, all that a truncated copy holds), or
 	// without it voice 1's silent photograph.
 	const bool panelFailed = &medium == &panel && !bad.line.empty();
-	ASSERT_TRUE(panelFailed ? waitForScreenColour(*program, 1040, 250, fixturePhotoColour(1, 0))
+	ASSERT_TRUE(panelFailed ? waitForScreenColour(*program, photoSampleX(1), photoSampleY, fixturePhotoColour(1, 0))
 	                        : waitForScreenColour(*program, 960, 100, fixturePanelColour()))
 		<< program->errorsSoFar();
 	const std::chrono::duration<double> setUp = std::chrono::steady_clock::now() - started;
 	xdotool("key q");
-	ASSERT_TRUE(waitForScreenColour(*program, 400, 250, fixturePhotoColour(0, 0), 20));
+	ASSERT_TRUE(waitForScreenColour(*program, photoSampleX(0), photoSampleY, fixturePhotoColour(0, 0), 20));
 	xdotool(std::string("key --delay 30 ") + keysIntoUse);
-	EXPECT_TRUE(waitForScreenColour(*program, 1040, 250, fixturePhotoColour(1, 3), 20));
+	EXPECT_TRUE(waitForScreenColour(*program, photoSampleX(1), photoSampleY, fixturePhotoColour(1, 3), 20));
 	const bool loads = bad.line.empty();
 	if (&medium == &photograph && loads && bad.damage != Damage::truncated) {
-		EXPECT_TRUE(waitForScreenColour(*program, 400, 250, hugeColour, 20));
+		EXPECT_TRUE(waitForScreenColour(*program, photoSampleX(0), photoSampleY, hugeColour, 20));
 	}
 	sleepSeconds(0.3);
 	// Nothing that did not load is drawn: a refused photograph leaves the one before it, a
 	// refused frame the photograph behind it, where a failed texture would be a white box.
-	const Screenshot picture = takeScreenshot();
+	const Picture picture = screenshot();
 	ASSERT_EQ(picture.width, 1920);
 	if (&medium == &photograph && !loads) {
-		EXPECT_TRUE(closeTo(picture.at(400, 250), fixturePhotoColour(0, 0), 12));
+		EXPECT_TRUE(near(picture.at(photoSampleX(0), photoSampleY), fixturePhotoColour(0, 0), 12));
 	}
 	const bool frameShows = &medium != &frame || loads;
-	EXPECT_TRUE(closeTo(picture.at(640 + fixtureFrameBorder / 2, 250),
+	EXPECT_TRUE(near(picture.at(columnWidth + fixtureFrameBorder / 2, photoSampleY),
 		frameShows ? fixtureFrameColour(1) : fixturePhotoColour(1, 3), 12));
 	const long peakKiB = peakResidentKilobytes(program->processId());
 	std::cout << "set-up to the first frame " << setUp.count() << " s, peak resident " << peakKiB / 1024

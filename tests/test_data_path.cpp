@@ -1,7 +1,7 @@
 // Media names resolved against the data root, from a program started in <top>/bin.
 
+#include "files.h"
 #include "ofDataPath.h"
-#include "testSupport.h"
 
 #include <gtest/gtest.h>
 

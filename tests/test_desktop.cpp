@@ -4,8 +4,7 @@
 // that the picture probe dumps for the same states.
 
 #include "mediaSet.h"
-#include "pictureCheck.h"
-#include "windowManager.h"
+#include "playerPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +39,7 @@ const int stateCount = int(std::size(keyStates));
 std::string canvasName(int state) { return "state" + std::to_string(state); }
 
 // The canvas of every state, as the picture probe draws it.
-std::vector<Picture> referenceCanvases(const ProgramFolder& folder) {
+std::vector<Picture> referenceCanvases(const PlayerFolder& folder) {
 	std::vector<std::string> steps = {anyKey};
 	for (int state = 0; state < stateCount; state++) {
 		for (int voice = 0; voice < 3; voice++) {
@@ -100,7 +99,7 @@ class Desktop : public testing::TestWithParam<std::tuple<WindowManagerKind, Scre
 TEST_P(Desktop, PlayerCoversTheScreenAndFollowsTheKeysThroughFocusLossAndScreenChanges) {
 	const WindowManagerKind& kind = std::get<0>(GetParam());
 	const ScreenSize screen = std::get<1>(GetParam());
-	ProgramFolder folder;
+	PlayerFolder folder;
 	writeFixture(folder);
 	const std::vector<Picture> canvases = referenceCanvases(folder);
 	ASSERT_EQ(int(canvases.size()), stateCount);
@@ -165,7 +164,7 @@ class ClosedStream : public testing::TestWithParam<int> {};
 // keys act, Escape ends it with status 0, and the stream left open has its lines.
 TEST_P(ClosedStream, PlayerRunsAndEndsOnEscape) {
 	const int closed = GetParam();
-	ProgramFolder folder;
+	PlayerFolder folder;
 	writeFixture(folder, {startPanelName});
 	XvfbServer server(1920, 1080);
 	RunningProgram program({"/bin/sh", "-c", "exec \"$0\" " + std::to_string(closed) + ">&-", CHOIR_PROGRAM}, folder.bin(),

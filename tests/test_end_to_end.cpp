@@ -1,10 +1,12 @@
 // The real program end to end under a private X server: real key events in, and out the
 // screen's pixels and the sound that SDL's disk driver records just as a listener would hear it.
 
+#include "files.h"
+#include "layout.h"
 #include "mediaSet.h"
-#include "playerFolder.h"
-#include "screenshot.h"
-#include "testSupport.h"
+#include "pictures.h"
+#include "processes.h"
+#include "xServer.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +26,6 @@ namespace fs = boost::filesystem;
 namespace {
 constexpr int screenWidth = 1920;
 constexpr int screenHeight = 1080;
-constexpr int noteRowY[mediaNotesPerVoice] = {972, 816, 683, 575, 487, 422, 372};
-constexpr int voiceColumnX[mediaVoiceCount] = {0, 636, 1276};
-constexpr int markerWidth = 66;
-const Colour markerRed{0xCD, 0x17, 0x19};
 
 constexpr double sampleRate = 44100;
 constexpr long bytesPerFrame = 2 * sizeof(float);
@@ -59,12 +57,8 @@ void writeMixedMediaSet(const std::string& data) {
 	}
 }
 
-std::string describe(Colour c) {
-	return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
-}
-
 // JPEG moves a flat colour by a few steps; the fixture's colours lie at least 24 apart.
-bool near(Colour a, Colour b) { return closeTo(a, b, 10); }
+constexpr int colourTolerance = 10;
 
 // The disk driver's file: interleaved stereo 32-bit floats, growing at the output's pace.
 class DiskRecording {
@@ -198,16 +192,15 @@ struct Step {
 };
 
 // What differs between the screen and the step's picture; empty when it matches.
-std::string pictureMismatch(const Screenshot& screen, const Step& step) {
+std::string pictureMismatch(const Picture& screen, const Step& step) {
 	std::ostringstream differences;
 	for (int voice = 0; voice < mediaVoiceCount; voice++) {
-		const int left = 640 * voice;
-		const int x = voiceColumnX[voice];
+		const int x = markerLeft[voice];
 		const Colour expected = fixturePhotoColour(voice, step.photo[voice]);
 		// Inside the frame's window, clear of the labels.
 		for (int y : {100, 900}) {
-			const Colour seen = screen.at(left + 400, y);
-			if (!near(seen, expected)) {
+			const Colour seen = screen.at(photoSampleX(voice), y);
+			if (!near(seen, expected, colourTolerance)) {
 				differences << mediaVoiceName(voice) << ": photograph " << step.photo[voice] << " " << describe(expected)
 							<< " expected, " << describe(seen) << " seen at y " << y << "; ";
 			}
@@ -215,16 +208,17 @@ std::string pictureMismatch(const Screenshot& screen, const Step& step) {
 		for (int note = 0; note < mediaNotesPerVoice; note++) {
 			const bool marked = note == step.note[voice];
 			// The marker's left end, left of its label, and its tip.
-			const Colour body = screen.at(x + 3, noteRowY[note]);
-			const bool red = near(body, markerRed) && (!marked || near(screen.at(x + markerWidth + 5, noteRowY[note]), markerRed));
+			const Colour body = screen.at(x + 3, noteRows[note]);
+			const bool red = near(body, markerRed, colourTolerance) &&
+				(!marked || near(screen.at(x + markerWidth + 5, noteRows[note]), markerRed, colourTolerance));
 			if (red != marked) {
 				differences << mediaVoiceName(voice) << ": " << (marked ? "no marker" : "a marker") << " at row "
-							<< noteRowY[note] << " " << describe(body) << "; ";
+							<< noteRows[note] << " " << describe(body) << "; ";
 			}
 		}
 		// A label off the marker: opaque white covers some pixels fully; at alpha 130 none comes
 		// near white over the fixture's photographs.
-		const int labelRow = noteRowY[(step.note[voice] + 3) % mediaNotesPerVoice];
+		const int labelRow = noteRows[(step.note[voice] + 3) % mediaNotesPerVoice];
 		int whitest = 0;
 		for (int y = labelRow - 12; y <= labelRow + 9; y++) {
 			for (int lx = x + 7; lx < x + 70; lx++) {
@@ -245,7 +239,7 @@ std::string waitForPicture(const Step& step, double timeoutSeconds = 30) {
 	const auto deadline = deadlineIn(timeoutSeconds);
 	std::string mismatch;
 	do {
-		const Screenshot screen = takeScreenshot();
+		const Picture screen = screenshot();
 		mismatch = screen.width >= screenWidth ? pictureMismatch(screen, step) : "no screenshot";
 		if (!mismatch.empty()) {
 			// Leave the X server to the program between the whole-screen reads.

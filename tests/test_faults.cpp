@@ -3,11 +3,12 @@
 // no display. Each run ends as the lifecycle says, or goes on, and never crashes.
 
 #include "audioWriter.h"
+#include "files.h"
+#include "layout.h"
 #include "mediaSet.h"
-#include "playerFolder.h"
-#include "processStatus.h"
-#include "screenshot.h"
-#include "testSupport.h"
+#include "pictures.h"
+#include "processes.h"
+#include "xServer.h"
 
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ void removeTheMediaThenPlay(PlayerRun& run) {
 	fs::remove_all(data);
 	xdotool("key j");
 	xdotool("key q");
-	EXPECT_TRUE(waitForScreenColour(run.program, 400, 250, fixturePhotoColour(0, 2), 20));
+	EXPECT_TRUE(waitForScreenColour(run.program, photoSampleX(0), photoSampleY, fixturePhotoColour(0, 2), 20));
 	sleepSeconds(0.5);
 	EXPECT_TRUE(soundsInTheLast(run.audioPath, 0.3));
 	xdotool("key Escape");

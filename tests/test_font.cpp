@@ -1,12 +1,13 @@
 // The kit's TrueType font through real FreeType and fontconfig, drawn by Mesa under a private X
 // server into a frame buffer of the test's own, read back pixel by pixel.
 
+#include "files.h"
+#include "testWindow.h"
 #include "ofDataPath.h"
 #include "ofTrueTypeFont.h"
-#include "testSupport.h"
+#include "xServer.h"
 
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <boost/filesystem.hpp>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -25,42 +26,18 @@ const int canvasWidth = 200;
 const int canvasHeight = 80;
 const char* fontName = "GrenmoorBold.ttf";
 
-struct Colour {
-	int r, g, b;
-	bool operator==(const Colour& other) const { return r == other.r && g == other.g && b == other.b; }
-};
-
-struct Box {
-	int left, top, right, bottom; // inclusive pixel rows and columns
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& box) {
-	return out << "(" << box.left << ", " << box.top << ") to (" << box.right << ", " << box.bottom << ")";
-}
-
-// The canvas read back, rows from the top.
-struct Picture {
-	std::vector<unsigned char> rgba;
-
-	Colour at(int x, int y) const {
-		const size_t offset = (static_cast<size_t>(canvasHeight - 1 - y) * canvasWidth + x) * 4;
-		return {rgba[offset], rgba[offset + 1], rgba[offset + 2]};
-	}
-	bool operator==(const Picture& other) const { return rgba == other.rgba; }
-
-	// The smallest box holding every pixel that differs from the background.
-	Box ink(Colour background) const {
-		Box box{canvasWidth, canvasHeight, -1, -1};
-		for (int y = 0; y < canvasHeight; y++) {
-			for (int x = 0; x < canvasWidth; x++) {
-				if (!(at(x, y) == background)) {
-					box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
-				}
+// The smallest box holding every pixel that differs from the background.
+Box inkBox(const Picture& picture, Colour background) {
+	Box box{picture.width, picture.height, 0, 0};
+	for (int y = 0; y < picture.height; y++) {
+		for (int x = 0; x < picture.width; x++) {
+			if (picture.at(x, y) != background) {
+				box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
 			}
 		}
-		return box;
 	}
-};
+	return box;
+}
 
 template <class Action>
 std::string errorsOf(Action action) {
@@ -101,9 +78,8 @@ Box freeTypeInkBox(const std::string& text, int x, int y) {
 		const FT_GlyphSlot slot = face->glyph;
 		const int left = static_cast<int>(pen) + slot->bitmap_left;
 		const int top = y - slot->bitmap_top;
-		box = {std::min(box.left, left), std::min(box.top, top),
-			std::max(box.right, left + static_cast<int>(slot->bitmap.width) - 1),
-			std::max(box.bottom, top + static_cast<int>(slot->bitmap.rows) - 1)};
+		box = {std::min(box.x0, left), std::min(box.y0, top), std::max(box.x1, left + static_cast<int>(slot->bitmap.width)),
+			std::max(box.y1, top + static_cast<int>(slot->bitmap.rows))};
 		pen += slot->advance.x / 64;
 		previous = index;
 	}
@@ -112,7 +88,9 @@ Box freeTypeInkBox(const std::string& text, int x, int y) {
 	return box;
 }
 
-int blended(int source, int alpha, int destination) { return (source * alpha + destination * (255 - alpha) + 127) / 255; }
+uint8_t blended(int source, int alpha, int destination) {
+	return uint8_t((source * alpha + destination * (255 - alpha) + 127) / 255);
+}
 } // namespace
 
 class FontTest : public testing::Test {
@@ -128,34 +106,17 @@ protected:
 			glDeleteFramebuffers(1, &frameBuffer);
 			glDeleteRenderbuffers(1, &colourBuffer);
 		}
-		if (window != nullptr) {
-			glfwDestroyWindow(window);
-		}
-		glfwTerminate();
+		window.reset();
 		server.reset();
 	}
 
 	// A hidden window for its OpenGL 2.1 context and a frame buffer of our own to draw into.
 	// Returns what went wrong, else "": each test fails on it rather than being skipped.
 	static std::string openContext() {
-		static std::string glfwProblem;
-		glfwSetErrorCallback([](int code, const char* description) {
-			glfwProblem = "GLFW error " + std::to_string(code) + ": " + description;
-		});
-		if (!glfwInit()) {
-			return glfwProblem;
-		}
-		glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-		glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-		glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-		window = glfwCreateWindow(64, 64, "font test", nullptr, nullptr);
-		if (window == nullptr) {
-			return glfwProblem;
-		}
-		glfwMakeContextCurrent(window);
-		glewExperimental = GL_TRUE;
-		if (glewInit() != GLEW_OK) {
-			return "glewInit failed";
+		try {
+			window = std::make_unique<TestWindow>(64, 64);
+		} catch (const std::exception& failure) {
+			return failure.what();
 		}
 
 		glGenRenderbuffers(1, &colourBuffer);
@@ -205,13 +166,7 @@ protected:
 		return readBack();
 	}
 
-	static Picture readBack() {
-		Picture picture;
-		picture.rgba.resize(static_cast<size_t>(canvasWidth) * canvasHeight * 4);
-		glFinish();
-		glReadPixels(0, 0, canvasWidth, canvasHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
-		return picture;
-	}
+	static Picture readBack() { return readFrameBuffer(canvasWidth, canvasHeight); }
 
 	// The pixels that a glyph covers completely: opaque white text over black leaves them white.
 	static std::vector<std::pair<int, int>> fullyCovered(const ofTrueTypeFont& font, const std::string& text, float x, float y) {
@@ -219,7 +174,7 @@ protected:
 		std::vector<std::pair<int, int>> pixels;
 		for (int py = 0; py < canvasHeight; py++) {
 			for (int px = 0; px < canvasWidth; px++) {
-				if (picture.at(px, py) == Colour{255, 255, 255}) {
+				if (picture.at(px, py) == white) {
 					pixels.emplace_back(px, py);
 				}
 			}
@@ -231,14 +186,14 @@ protected:
 
 	static std::unique_ptr<XvfbServer> server;
 	static std::string contextProblem;
-	static GLFWwindow* window;
+	static std::unique_ptr<TestWindow> window;
 	static GLuint frameBuffer;
 	static GLuint colourBuffer;
 };
 
 std::unique_ptr<XvfbServer> FontTest::server;
 std::string FontTest::contextProblem;
-GLFWwindow* FontTest::window = nullptr;
+std::unique_ptr<TestWindow> FontTest::window;
 GLuint FontTest::frameBuffer = 0;
 GLuint FontTest::colourBuffer = 0;
 
@@ -301,16 +256,16 @@ TEST_F(FontTest, TextStartsAtXOnTheBaselineWithAdvancesAndKerning) {
 	for (const Case& c : std::vector<Case>{{"-Sol", 7, 50}, {"-Fa#", 30, 40}, {"py", 12, 40}, {"AV", 20, 50}}) {
 		SCOPED_TRACE(c.text);
 		const Box expected = freeTypeInkBox(c.text, c.x, c.y);
-		const Box ink = drawn(font, c.text, static_cast<float>(c.x), static_cast<float>(c.y), {0, 0, 0}).ink({0, 0, 0});
-		EXPECT_NEAR(ink.left, expected.left, 1) << ink;
-		EXPECT_NEAR(ink.right, expected.right, 1) << ink;
-		EXPECT_NEAR(ink.top, expected.top, 1) << ink;
-		EXPECT_NEAR(ink.bottom, expected.bottom, 1) << ink;
-		EXPECT_GE(ink.left, c.x);
+		const Box ink = inkBox(drawn(font, c.text, static_cast<float>(c.x), static_cast<float>(c.y), black), black);
+		EXPECT_NEAR(ink.x0, expected.x0, 1) << ink;
+		EXPECT_NEAR(ink.x1, expected.x1, 1) << ink;
+		EXPECT_NEAR(ink.y0, expected.y0, 1) << ink;
+		EXPECT_NEAR(ink.y1, expected.y1, 1) << ink;
+		EXPECT_GE(ink.x0, c.x);
 	}
 	// Sanity of the reference itself: "-Sol" ends in the row just above the baseline, "py" descends.
-	EXPECT_EQ(freeTypeInkBox("-Sol", 0, 50).bottom, 49);
-	EXPECT_GT(freeTypeInkBox("py", 0, 50).bottom, 54);
+	EXPECT_EQ(freeTypeInkBox("-Sol", 0, 50).y1, 50);
+	EXPECT_GT(freeTypeInkBox("py", 0, 50).y1, 55);
 }
 
 TEST_F(FontTest, CoveredPixelsTakeTheCurrentColourAndAlpha) {
@@ -329,12 +284,9 @@ TEST_F(FontTest, CoveredPixelsTakeTheCurrentColourAndAlpha) {
 			blended(c.colour.b, c.alpha, background.b)};
 		int wrong = 0;
 		for (const auto& [x, y] : covered) {
-			const Colour seen = picture.at(x, y);
-			if (std::abs(seen.r - expected.r) > 1 || std::abs(seen.g - expected.g) > 1 || std::abs(seen.b - expected.b) > 1) {
-				wrong++;
-			}
+			wrong += !near(picture.at(x, y), expected, 1);
 		}
-		EXPECT_EQ(wrong, 0) << "expected " << expected.r << ", " << expected.g << ", " << expected.b;
+		EXPECT_EQ(wrong, 0) << "expected " << expected;
 		EXPECT_EQ(picture.at(2, 2), background);
 	}
 }

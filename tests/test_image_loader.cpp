@@ -1,13 +1,14 @@
 // The image loader against files written here with FreeImage: pixel formats, row and channel
 // order, and the one error line (with the name as passed, quoted) for everything unreadable.
 
-#include "hiddenGLWindow.h"
+#include "files.h"
 #include "imageWriter.h"
 #include "ofDataPath.h"
 #include "ofGLRenderer.h"
 #include "ofImage.h"
 #include "ofLog.h"
-#include "testSupport.h"
+#include "testWindow.h"
+#include "xServer.h"
 
 #include <FreeImage.h>
 #include <GLFW/glfw3.h>
@@ -207,17 +208,17 @@ class ImageLoader : public testing::Test {
 protected:
 	static void SetUpTestSuite() {
 		display = new XvfbServer(320, 240);
-		window = new HiddenGLWindow(64, 64);
+		window = new TestWindow(64, 64);
 	}
 	static void TearDownTestSuite() {
 		delete window;
 		delete display;
 	}
 	static XvfbServer* display;
-	static HiddenGLWindow* window;
+	static TestWindow* window;
 };
 XvfbServer* ImageLoader::display = nullptr;
-HiddenGLWindow* ImageLoader::window = nullptr;
+TestWindow* ImageLoader::window = nullptr;
 
 std::string errorLine(const std::string& name) {
 	return "[ error ] ofImage: loadImage(): couldn't load image from \"" + ofQuotedPath(name) + "\"\n";

@@ -3,7 +3,9 @@
 
 #include "internal/keyCodes.h"
 #include "ofKeyboard.h"
-#include "testSupport.h"
+#include "processes.h"
+#include "testWindow.h"
+#include "xServer.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -41,15 +43,7 @@ void runXdotool(const std::string& arguments) {
 class KeyRecorder {
 public:
 	KeyRecorder() {
-		if (!glfwInit()) {
-			return;
-		}
-		glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
-		glfwWindowHint(GLFW_VISIBLE, GLFW_TRUE);
-		window = glfwCreateWindow(320, 240, "keys", nullptr, nullptr);
-		if (!window) {
-			return;
-		}
+		GLFWwindow* window = shown.handle();
 		glfwSetWindowUserPointer(window, this);
 		// The modifier bits then carry Caps Lock too, which the layout must still not see.
 		glfwSetInputMode(window, GLFW_LOCK_KEY_MODS, GLFW_TRUE);
@@ -70,14 +64,7 @@ public:
 		}
 	}
 
-	~KeyRecorder() {
-		if (window) {
-			glfwDestroyWindow(window);
-		}
-		glfwTerminate();
-	}
-
-	bool focused() const { return window && glfwGetWindowAttrib(window, GLFW_FOCUSED); }
+	bool focused() const { return glfwGetWindowAttrib(shown.handle(), GLFW_FOCUSED); }
 
 	// Runs xdotool with the given arguments, then takes the events until they stop coming.
 	std::vector<KeyRecord> xdotool(const std::string& arguments) {
@@ -112,7 +99,7 @@ private:
 		return taken;
 	}
 
-	GLFWwindow* window = nullptr;
+	TestWindow shown{320, 240, TestWindow::shownWithoutContext};
 	std::vector<KeyRecord> records;
 };
 

@@ -1,7 +1,7 @@
 // The run as the kit drives it, seen from outside: start-up, frames, and the three ways a run ends.
 
-#include "testSupport.h"
-#include "windowManager.h"
+#include "processes.h"
+#include "xServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // The media writers' files, read back with the libraries that the player decodes them with.
 
+#include "files.h"
+#include "layout.h"
 #include "mediaWriter.h"
-#include "testSupport.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -340,7 +341,7 @@ TEST(MediaWriter, FixtureSetLeavesOutWhatIsAskedAndIsTheSameEveryTime) {
 }
 
 TEST(MediaWriter, FixtureColoursStayApart) {
-	std::vector<Colour> colours = {fixturePanelColour(), {205, 23, 25}, {255, 255, 255}, {0, 0, 0}};
+	std::vector<Colour> colours = {fixturePanelColour(), markerRed, white, black};
 	for (int voice = 0; voice < mediaVoiceCount; ++voice) {
 		colours.push_back(fixtureFrameColour(voice));
 		for (int photo = 0; photo < mediaPhotosPerVoice; ++photo) {

@@ -4,7 +4,7 @@
 // real program on screen under real key presses.
 
 #include "mediaSet.h"
-#include "pictureCheck.h"
+#include "playerPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(Picture, PhotographOfEveryStateInEachColumn) {
 	const int count = int(states.size());
 	auto stateOf = [&](int frame, int voice) { return states[(frame + 9 * voice) % count]; };
 
-	ProgramFolder folder;
+	PlayerFolder folder;
 	writeFixture(folder);
 	std::vector<std::string> steps = {anyKey};
 	for (int frame = 0; frame < count; frame++) {
@@ -76,7 +76,7 @@ TEST(Picture, PhotographOfEveryStateInEachColumn) {
 
 TEST(Picture, MarkerCoversItsRectangleAndTipAtEveryRowOfEveryColumn) {
 	// Without the font no label covers the markers, so every pixel around them is known.
-	ProgramFolder folder;
+	PlayerFolder folder;
 	writeFixture(folder, {fontName});
 	std::vector<std::string> steps = {anyKey};
 	for (int note = 0; note < 7; note++) {
@@ -130,7 +130,7 @@ TEST(Picture, MarkerCoversItsRectangleAndTipAtEveryRowOfEveryColumn) {
 
 TEST(Picture, LabelsAreDimWhileAVoiceGroupIsSilentAndBrightWhileItSounds) {
 	const int notes[3] = {0, 3, 6};
-	ProgramFolder folder;
+	PlayerFolder folder;
 	writeFixture(folder);
 	std::vector<std::string> steps = {anyKey};
 	for (bool on : {false, true}) {
@@ -153,13 +153,12 @@ TEST(Picture, LabelsAreDimWhileAVoiceGroupIsSilentAndBrightWhileItSounds) {
 }
 
 TEST(Picture, StartPanelAndVersionTextCoverTheColumnsUntilTheFirstKey) {
-	ProgramFolder folder;
+	PlayerFolder folder;
 	writeFixture(folder);
 	const ProgramResult result = runProbe(folder, {"canvas=" + dumpPath(folder, "first"), "frame",
 		"canvas=" + dumpPath(folder, "second"), anyKey, "frame", "canvas=" + dumpPath(folder, "afterKey")});
 	ASSERT_EQ(result.exitStatus, 0) << result.err;
 
-	const Box versionBox{25, 1056 - 24, 25 + 220, 1056 + 6};
 	auto inVersionBox = [&](int x, int y) { return x >= versionBox.x0 && x < versionBox.x1 && y >= versionBox.y0 && y < versionBox.y1; };
 	for (const char* name : {"first", "second"}) {
 		SCOPED_TRACE(name);
@@ -189,7 +188,7 @@ namespace {
 // The states shown while the windows are read: something of every kind in every column.
 const VoiceState windowStates[3] = {{true, 2, false}, {false, 5, true}, {true, 6, true}};
 
-std::vector<std::string> windowSteps(const ProgramFolder& folder, const std::vector<std::string>& before = {}) {
+std::vector<std::string> windowSteps(const PlayerFolder& folder, const std::vector<std::string>& before = {}) {
 	std::vector<std::string> steps = before;
 	steps.push_back(anyKey);
 	for (int voice = 0; voice < 3; voice++) {
@@ -215,7 +214,7 @@ TEST(Picture, CanvasIsDrawnAtTheTopLeftAsWideAsTheWindowAndScaledByTheWidthAtSet
 	};
 	for (const auto& w : windows) {
 		SCOPED_TRACE(std::to_string(w.screenWidth) + "x" + std::to_string(w.screenHeight));
-		ProgramFolder folder;
+		PlayerFolder folder;
 		writeFixture(folder);
 		const ProgramResult result = runProbe(folder, windowSteps(folder), w.screenWidth, w.screenHeight);
 		ASSERT_EQ(result.exitStatus, 0) << result.err;
@@ -235,7 +234,7 @@ TEST(Picture, CanvasIsDrawnAtTheTopLeftAsWideAsTheWindowAndScaledByTheWidthAtSet
 }
 
 TEST(Picture, AWidthChangedAfterSetupStretchesThePictureHorizontallyOnly) {
-	ProgramFolder folder;
+	PlayerFolder folder;
 	writeFixture(folder);
 	XvfbServer server(1920, 1080);
 	RunningProgram program(probeCommand(windowSteps(folder, {"width=2560"})), folder.bin(), quietAudio);
@@ -293,7 +292,6 @@ TEST(Picture, FailedLoads) {
 							(labelBox.x1 - labelBox.x0) * (labelBox.y1 - labelBox.y0));
 					}
 				}
-				const Box versionBox{25, 1056 - 24, 25 + 220, 1056 + 6};
 				EXPECT_EQ(countNear(first, versionBox, fixturePanelColour(), jpegTolerance),
 					(versionBox.x1 - versionBox.x0) * (versionBox.y1 - versionBox.y0));
 			}},
@@ -303,12 +301,12 @@ TEST(Picture, FailedLoads) {
 				for (int voice = 0; voice < 3; voice++) {
 					EXPECT_TRUE(columnShows(first, voice, {false, 0, false}));
 				}
-				EXPECT_TRUE(textAt(first, {25, 1056 - 24, 25 + 220, 1056 + 6}, fixturePhotoColour(0, 0), 255));
+				EXPECT_TRUE(textAt(first, versionBox, fixturePhotoColour(0, 0), 255));
 			}},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
-		ProgramFolder folder;
+		PlayerFolder folder;
 		writeFixture(folder, c.leaveOut);
 		// Three frames under the panel, then the key, then three without it: after the first
 		// frame nothing beneath the panel is left of the canvas's undefined first content.
@@ -329,7 +327,7 @@ TEST(Picture, FailedLoads) {
 }
 
 TEST(Program, ScreenFollowsTheKeysInEveryColumn) {
-	ProgramFolder folder;
+	PlayerFolder folder;
 	writeFixture(folder);
 	XvfbServer server(1920, 1080);
 	RunningProgram program({CHOIR_PROGRAM}, folder.bin(), quietAudio);
@@ -337,7 +335,6 @@ TEST(Program, ScreenFollowsTheKeysInEveryColumn) {
 	ASSERT_NE(window, 0u);
 	xdotool("windowfocus --sync " + std::to_string(window));
 
-	const Box versionBox{25, 1056 - 24, 25 + 220, 1056 + 6};
 	Picture shot = screenshotWhen([&](const Picture& p) { return bool(textAt(p, versionBox, fixturePanelColour(), 255)); });
 	ASSERT_EQ(shot.width, canvasWidth);
 	EXPECT_TRUE(pixelIs(shot, 960, 540, fixturePanelColour()));

@@ -1,11 +1,12 @@
 // The kit's renderer drawing for real (Mesa under Xvfb): style, shapes and textures read back
 // from a 1920 by 1080 canvas, the canvas's begin/end and its scaled draw into the window.
 
-#include "hiddenGLWindow.h"
+#include "layout.h"
+#include "testWindow.h"
 #include "ofFbo.h"
 #include "ofGLRenderer.h"
 #include "ofImage.h"
-#include "testSupport.h"
+#include "xServer.h"
 
 #include <gtest/gtest.h>
 
@@ -46,27 +47,19 @@ GLint boundFrameBuffer() {
 	return bound;
 }
 
-std::string describe(const ofColor& c) {
-	return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-		std::to_string(c.a) + ")";
-}
-
 // Alpha is not compared: the canvas and the window have none.
-testing::AssertionResult colourNear(const ofPixels& pixels, int x, int y, const ofColor& expected, int tolerance = 0) {
-	const ofColor c = pixels.getColor(x, y);
-	if (std::abs(c.r - expected.r) <= tolerance && std::abs(c.g - expected.g) <= tolerance &&
-		std::abs(c.b - expected.b) <= tolerance) {
-		return testing::AssertionSuccess();
-	}
-	return testing::AssertionFailure() << "pixel " << x << "," << y << " is " << describe(c) << ", expected "
-									   << describe(expected);
+testing::AssertionResult colourNear(const Picture& pixels, int x, int y, Colour expected, int tolerance = 0) {
+	return pixelIs(pixels, x, y, expected, tolerance);
+}
+testing::AssertionResult colourNear(const Picture& pixels, int x, int y, const ofColor& expected, int tolerance = 0) {
+	return colourNear(pixels, x, y, Colour{expected.r, expected.g, expected.b}, tolerance);
 }
 
 class Renderer : public testing::Test {
 protected:
 	static void SetUpTestSuite() {
 		display = new XvfbServer(1920, 1080);
-		window = new HiddenGLWindow(windowWidth, windowHeight);
+		window = new TestWindow(windowWidth, windowHeight);
 	}
 	static void TearDownTestSuite() {
 		delete window;
@@ -88,23 +81,21 @@ protected:
 		ofBackground(ground.r, ground.g, ground.b);
 		canvas.end();
 	}
-	static ofPixels drawnInto(ofFbo& canvas, const std::function<void()>& drawing) {
+	static Picture drawnInto(ofFbo& canvas, const std::function<void()>& drawing) {
 		canvas.begin();
 		drawing();
 		canvas.end();
 		ofPixels pixels;
 		canvas.readToPixels(pixels);
-		return pixels;
+		return pictureOf(pixels);
 	}
 
 	static XvfbServer* display;
-	static HiddenGLWindow* window;
+	static TestWindow* window;
 };
 XvfbServer* Renderer::display = nullptr;
-HiddenGLWindow* Renderer::window = nullptr;
+TestWindow* Renderer::window = nullptr;
 
-const ofColor black(0, 0, 0);
-const ofColor marker(205, 23, 25);
 } // namespace
 
 TEST_F(Renderer, StartsWithTheKitsDefaultStyle) {
@@ -155,8 +146,8 @@ TEST_F(Renderer, SetColourAndHexColour) {
 
 TEST_F(Renderer, RectangleAndTriangleCoverTheirCanvasPixels) {
 	ofFbo canvas;
-	allocateCanvas(canvas, black);
-	const ofPixels pixels = drawnInto(canvas, [] {
+	allocateCanvas(canvas, ofColor(0, 0, 0));
+	const Picture pixels = drawnInto(canvas, [] {
 		ofSetHexColor(0xCD1719);
 		ofDrawRectangle(636, 952, 66, 40);
 		ofDrawTriangle(702, 952, 702, 992, 722, 972);
@@ -178,7 +169,7 @@ TEST_F(Renderer, RectangleAndTriangleCoverTheirCanvasPixels) {
 		{1919, 1079, true}, {1900, 1070, true}, {1899, 1075, false}, {1910, 1069, false},
 	};
 	for (const auto& probe : probes) {
-		EXPECT_TRUE(colourNear(pixels, probe.x, probe.y, probe.covered ? marker : black));
+		EXPECT_TRUE(colourNear(pixels, probe.x, probe.y, probe.covered ? markerRed : black));
 	}
 }
 
@@ -204,7 +195,7 @@ TEST_F(Renderer, TextureAtNaturalSizeModulatedAndAlphaBlended) {
 	ofFbo canvas;
 	allocateCanvas(canvas, ground);
 	const ofColor tint(255, 128, 0, 255);
-	const ofPixels pixels = drawnInto(canvas, [&] {
+	const Picture pixels = drawnInto(canvas, [&] {
 		texture.draw(100, 50);
 		ofSetColor(tint.r, tint.g, tint.b, tint.a);
 		texture.draw(200, 50);
@@ -236,7 +227,7 @@ TEST_F(Renderer, UnallocatedTextureDrawsNothingAndWarnsAtEachCall) {
 	ofImage empty;
 	ofTexture none;
 	testing::internal::CaptureStdout();
-	const ofPixels pixels = drawnInto(canvas, [&] {
+	const Picture pixels = drawnInto(canvas, [&] {
 		empty.draw(0, 0);
 		empty.draw(0, 0);
 		none.draw(0, 0, 1920, 1080);
@@ -265,14 +256,14 @@ TEST_F(Renderer, TextureOverTheContextsLimitIsNotAllocatedAndDrawsNothing) {
 	ofFbo canvas;
 	allocateCanvas(canvas, ground);
 	testing::internal::CaptureStdout();
-	const ofPixels pixels = drawnInto(canvas, [&] { wide.draw(0, 0, 1920, 1080); });
+	const Picture pixels = drawnInto(canvas, [&] { wide.draw(0, 0, 1920, 1080); });
 	EXPECT_EQ(testing::internal::GetCapturedStdout(), "[warning] ofGLRenderer: drawing an unallocated texture\n");
 	EXPECT_TRUE(colourNear(pixels, 960, 540, ground));
 }
 
 TEST_F(Renderer, CanvasBeginAndEndRestoreStyleViewAndTarget) {
 	ofFbo canvas;
-	allocateCanvas(canvas, black);
+	allocateCanvas(canvas, ofColor(0, 0, 0));
 	ofSetColor(10, 20, 30, 40);
 	const ofStyle before = ofGetStyle();
 	const GLView view = currentView();
@@ -302,15 +293,15 @@ TEST_F(Renderer, CanvasBeginAndEndRestoreStyleViewAndTarget) {
 	// The background inside the canvas cleared the canvas, not the window.
 	ofPixels pixels;
 	canvas.readToPixels(pixels);
-	EXPECT_TRUE(colourNear(pixels, 5, 5, ofColor(50, 60, 70)));
+	EXPECT_TRUE(colourNear(pictureOf(pixels), 5, 5, ofColor(50, 60, 70)));
 	EXPECT_TRUE(colourNear(window->readPixels(), 5, 5, ofColor(200, 200, 200)));
 }
 
 TEST_F(Renderer, CanvasClearsNothingWhenOpenedAgain) {
 	ofFbo canvas;
-	allocateCanvas(canvas, black);
+	allocateCanvas(canvas, ofColor(0, 0, 0));
 	drawnInto(canvas, [] { ofDrawRectangle(10, 10, 20, 20); });
-	const ofPixels pixels = drawnInto(canvas, [] {});
+	const Picture pixels = drawnInto(canvas, [] {});
 	EXPECT_TRUE(colourNear(pixels, 15, 15, ofColor(255, 255, 255)));
 }
 
@@ -318,7 +309,7 @@ TEST_F(Renderer, CanvasClearsNothingWhenOpenedAgain) {
 // window's background.
 TEST_F(Renderer, CanvasDrawsUprightAndStretchedIntoTheWindow) {
 	ofFbo canvas;
-	allocateCanvas(canvas, black);
+	allocateCanvas(canvas, ofColor(0, 0, 0));
 	drawnInto(canvas, [] {
 		ofSetColor(255, 0, 0);
 		ofDrawRectangle(0, 0, 960, 540);
@@ -329,7 +320,7 @@ TEST_F(Renderer, CanvasDrawsUprightAndStretchedIntoTheWindow) {
 	ofGetGLRenderer().startRender(windowWidth, windowHeight);
 	ofGetGLRenderer().setupScreen(windowWidth, windowHeight);
 	canvas.draw(0, 0, windowWidth, 180);
-	const ofPixels pixels = window->readPixels();
+	const Picture pixels = window->readPixels();
 	EXPECT_TRUE(colourNear(pixels, 0, 0, ofColor(255, 0, 0)));
 	EXPECT_TRUE(colourNear(pixels, 300, 85, ofColor(255, 0, 0)));
 	EXPECT_TRUE(colourNear(pixels, 500, 40, black));
@@ -356,7 +347,7 @@ TEST_F(Renderer, UnallocatedCanvasDoesNothing) {
 	EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 	EXPECT_EQ(ofGetStyle().color, ofColor(255, 0, 0)) << "end restores no style that begin did not save";
-	const ofPixels pixels = window->readPixels();
+	const Picture pixels = window->readPixels();
 	EXPECT_TRUE(colourNear(pixels, 4, 4, ofColor(255, 0, 0)));
 	EXPECT_TRUE(colourNear(pixels, 100, 100, ofColor(200, 200, 200)));
 }

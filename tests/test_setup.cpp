@@ -1,8 +1,10 @@
 // Set-up as the real program performs it, in folders of media of the tests' own: the state it
 // leaves, the screen scale it takes from the monitor, and the log lines of what failed to load.
 
+#include "files.h"
 #include "mediaSet.h"
-#include "testSupport.h"
+#include "processes.h"
+#include "xServer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,7 @@ namespace fs = boost::filesystem;
 namespace {
 const std::string setupProbe = std::string(CHOIR_TEST_PROGRAMS) + "/setup_probe";
 
-ProgramResult runProbe(const ProgramFolder& folder, int screenWidth = 1920, int screenHeight = 1080) {
+ProgramResult runProbe(const PlayerFolder& folder, int screenWidth = 1920, int screenHeight = 1080) {
 	XvfbServer server(screenWidth, screenHeight);
 	RunningProgram program({setupProbe}, folder.bin(), {"SDL_AUDIODRIVER=dummy"});
 	return program.wait(60);
@@ -53,7 +55,7 @@ std::string recordingLine(const std::string& name) {
 } // namespace
 
 TEST(Setup, WithTheDemoSetEverythingLoadsSilentlyAndNothingPlays) {
-	ProgramFolder folder;
+	PlayerFolder folder;
 	fs::create_directory_symlink(CHOIR_DEMO_DATA, folder.data());
 	ProgramResult result = runProbe(folder);
 	ASSERT_EQ(result.exitStatus, 0) << result.err;
@@ -74,7 +76,7 @@ TEST(Setup, WithTheDemoSetEverythingLoadsSilentlyAndNothingPlays) {
 }
 
 TEST(Setup, ScreenScaleComesFromTheMonitorsWidth) {
-	ProgramFolder folder;
+	PlayerFolder folder;
 	fs::create_directory_symlink(CHOIR_DEMO_DATA, folder.data());
 	const struct {
 		int width, height;
@@ -104,7 +106,7 @@ TEST(Setup, FailedLoadsLogOneLineEachInLoadOrderAndSetupGoesOn) {
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
-		ProgramFolder folder;
+		PlayerFolder folder;
 		MediaSetOptions options;
 		options.fontSource = CHOIR_FONT_SOURCE;
 		options.leaveOut = c.leaveOut;
@@ -136,7 +138,7 @@ std::vector<std::string> everyLoadLine() {
 } // namespace
 
 TEST(Setup, AnEmptyMediaFolderGivesEveryLineInLoadOrderAndTheProgramStarts) {
-	ProgramFolder folder;
+	PlayerFolder folder;
 	fs::create_directories(folder.data());
 	ProgramResult result = runProbe(folder);
 	EXPECT_EQ(result.exitStatus, 0);
@@ -149,22 +151,22 @@ TEST(Setup, AnEmptyMediaFolderGivesEveryLineInLoadOrderAndTheProgramStarts) {
 TEST(Setup, WithoutTheMediaFolderOrThroughALinkTheLinesNameTheRootAsWritten) {
 	const struct {
 		const char* name;
-		std::function<void(const ProgramFolder&)> lay;
+		std::function<void(const PlayerFolder&)> lay;
 	} layouts[] = {
-		{"no media folder", [](const ProgramFolder&) {}},
-		{"Resources a link to an empty folder's parent", [](const ProgramFolder& folder) {
+		{"no media folder", [](const PlayerFolder&) {}},
+		{"Resources a link to an empty folder's parent", [](const PlayerFolder& folder) {
 			 fs::remove(folder.top() + "/Resources");
 			 fs::create_directories(folder.top() + "/elsewhere/data");
 			 fs::create_directory_symlink("elsewhere", folder.top() + "/Resources");
 		 }},
-		{"data a link to an empty folder", [](const ProgramFolder& folder) {
+		{"data a link to an empty folder", [](const PlayerFolder& folder) {
 			 fs::create_directories(folder.top() + "/media");
 			 fs::create_directory_symlink("../media", folder.data());
 		 }},
 	};
 	for (const auto& layout : layouts) {
 		SCOPED_TRACE(layout.name);
-		ProgramFolder folder;
+		PlayerFolder folder;
 		layout.lay(folder);
 		ProgramResult result = runProbe(folder);
 		EXPECT_EQ(result.exitStatus, 0);

@@ -1,13 +1,14 @@
 // The sound engine and its player, on recordings written here with libsndfile: real decoding,
 // the real mixer rendered synchronously, and the real output thread where it matters.
 
+#include "files.h"
 #include "ofDataPath.h"
 #include "ofLog.h"
 #include "ofSoundPlayer.h"
+#include "processes.h"
 #include "sound/decoder.h"
 #include "sound/soundSystem.h"
 #include "soundFixture.h"
-#include "testSupport.h"
 
 #include <gtest/gtest.h>
 

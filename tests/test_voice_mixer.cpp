@@ -1,11 +1,11 @@
 // The application's voice mixer driving real players on real recordings: volumes bit for bit,
 // starts and stops, and ping-pong positions, frame by frame, with the mix rendered in between.
 
+#include "files.h"
 #include "ofApp.h"
 #include "ofDataPath.h"
 #include "sound/soundSystem.h"
 #include "soundFixture.h"
-#include "testSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,12 @@
 //   soak [--minutes N] [--seed S]
 // The last line gives the figures; the exit status is 0 when every check held.
 
+#include "files.h"
+#include "layout.h"
 #include "mediaSet.h"
-#include "playerFolder.h"
-#include "processStatus.h"
-#include "screenshot.h"
-#include "testSupport.h"
+#include "pictures.h"
+#include "processes.h"
+#include "xServer.h"
 
 #include <sys/stat.h>
 
@@ -32,9 +33,6 @@ using Clock = std::chrono::steady_clock;
 const char* const nextNoteKeys = "qwe";
 const char* const previousNoteKeys = "asd";
 const char* const voiceToggleKeys = "jkl";
-const int noteRowY[mediaNotesPerVoice] = {972, 816, 683, 575, 487, 422, 372};
-const int markerX[mediaVoiceCount] = {0, 636, 1276};
-const Colour markerRed = {0xCD, 0x17, 0x19};
 const int colourTolerance = 12;
 
 // The disk driver writes what the callback made: 44 100 frames a second of two 32-bit floats,
@@ -243,10 +241,10 @@ private:
 };
 
 // The photograph that a column shows, told by its fixture colour; -1 when none matches.
-int photoShown(const Screenshot& shot, int voice) {
-	const Colour seen = shot.at(640 * voice + 400, 250);
+int photoShown(const Picture& shot, int voice) {
+	const Colour seen = shot.at(photoSampleX(voice), photoSampleY);
 	for (int photo = 0; photo < mediaPhotosPerVoice; ++photo) {
-		if (closeTo(seen, fixturePhotoColour(voice, photo), colourTolerance)) {
+		if (near(seen, fixturePhotoColour(voice, photo), colourTolerance)) {
 			return photo;
 		}
 	}
@@ -255,7 +253,7 @@ int photoShown(const Screenshot& shot, int voice) {
 
 // The column agrees with the voice's state: a silent voice shows photograph 0 or 8, a sounding
 // one a note's photograph with the marker at that note's row.
-bool columnAgrees(const Screenshot& shot, int voice, bool on, std::string& why) {
+bool columnAgrees(const Picture& shot, int voice, bool on, std::string& why) {
 	std::ostringstream reason;
 	if (shot.width < 1920 || shot.height < 1080) {
 		why = "the screen could not be read";
@@ -267,8 +265,8 @@ bool columnAgrees(const Screenshot& shot, int voice, bool on, std::string& why) 
 	} else if ((photo % 8 != 0) != on) {
 		reason << "voice " << voice << " shows photograph " << photo << " while " << (on ? "on" : "off");
 	} else if (on) {
-		const int row = noteRowY[photo % 8 - 1];
-		if (!closeTo(shot.at(markerX[voice] + 33, row - 16), markerRed, colourTolerance)) {
+		const int row = noteRows[photo % 8 - 1];
+		if (!near(shot.at(markerLeft[voice] + 33, row - 16), markerRed, colourTolerance)) {
 			reason << "voice " << voice << " shows photograph " << photo << " without the marker at row " << row;
 		}
 	}
@@ -277,12 +275,12 @@ bool columnAgrees(const Screenshot& shot, int voice, bool on, std::string& why) 
 }
 
 // The screen, read again a few times when the server does not answer at once.
-Screenshot readScreen() {
-	Screenshot shot = takeScreenshot();
+Picture readScreen() {
+	Picture shot = screenshot();
 	for (int retry = 0; retry < 5 && shot.width == 0; ++retry) {
 		std::cout << "soak: the screen could not be read; again" << std::endl;
 		sleepSeconds(1);
-		shot = takeScreenshot();
+		shot = screenshot();
 	}
 	return shot;
 }
@@ -297,7 +295,7 @@ double checkPicture(KeyStream& stream, VoiceModel& model, double lastCheck, Cloc
 	figures.checks++;
 	sleepSeconds(0.3);
 	const double now = secondsSince(start);
-	const Screenshot before = readScreen();
+	const Picture before = readScreen();
 	std::string why;
 	for (int voice = 0; voice < mediaVoiceCount; ++voice) {
 		if (!columnAgrees(before, voice, model.isOn(voice), why)) {
@@ -314,7 +312,7 @@ double checkPicture(KeyStream& stream, VoiceModel& model, double lastCheck, Cloc
 	model.toggle(voice, secondsSince(start));
 	figures.presses++;
 	sleepSeconds(0.3);
-	const Screenshot after = readScreen();
+	const Picture after = readScreen();
 	if (after == before) {
 		fail("the picture did not change after a toggle of voice " + std::to_string(voice));
 	} else if (!columnAgrees(after, voice, model.isOn(voice), why)) {

@@ -1,55 +1,10 @@
-#include "pictureCheck.h"
+#include "playerPicture.h"
 
 #include "mediaSet.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
-
-// A binary PPM as the probe writes it, or an empty picture.
-Picture parsePpm(const std::string& bytes) {
-	std::istringstream in(bytes);
-	std::string magic;
-	int width = 0, height = 0, maximum = 0;
-	in >> magic >> width >> height >> maximum;
-	in.get();
-	Picture picture;
-	if (!in || magic != "P6" || maximum != 255) {
-		return picture;
-	}
-	const size_t size = size_t(width) * height * 3;
-	const size_t start = size_t(in.tellg());
-	if (bytes.size() < start + size) {
-		return picture;
-	}
-	picture.width = width;
-	picture.height = height;
-	picture.rgb = bytes.substr(start, size);
-	return picture;
-}
-
-std::string describe(Colour c) {
-	return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
-bool near(Colour a, Colour b, int tolerance) {
-	return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-testing::AssertionResult pixelIs(const Picture& picture, int x, int y, Colour expected, int tolerance) {
-	if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) {
-		return testing::AssertionFailure() << "pixel " << x << "," << y << " lies outside the " << picture.width << "x"
-										   << picture.height << " picture";
-	}
-	const Colour c = picture.at(x, y);
-	if (near(c, expected, tolerance)) {
-		return testing::AssertionSuccess();
-	}
-	return testing::AssertionFailure() << "pixel " << x << "," << y << " is " << describe(c) << ", expected "
-									   << describe(expected);
-}
 
 int photoNumber(const VoiceState& s) { return s.on ? s.note + 8 * s.alt + 1 : 8 * s.alt; }
 
@@ -62,53 +17,6 @@ Colour columnColour(int voice, int photo, int x, int y) {
 		return fixtureFrameColour(voice);
 	}
 	return fixturePhotoColour(voice, photo);
-}
-
-// A point of the frame's window clear of the marker and the labels.
-int photoSampleX(int voice) { return columnWidth * voice + 400; }
-
-// The pixel that stands out most from the rest: a glyph's body, where the text covers it fully.
-Colour brightest(const Picture& picture, const Box& box) {
-	Colour best = picture.at(box.x0, box.y0);
-	for (int y = box.y0; y < box.y1; y++) {
-		for (int x = box.x0; x < box.x1; x++) {
-			const Colour c = picture.at(x, y);
-			if (c.r + c.g + c.b > best.r + best.g + best.b) {
-				best = c;
-			}
-		}
-	}
-	return best;
-}
-
-int countNear(const Picture& picture, const Box& box, Colour colour, int tolerance) {
-	int count = 0;
-	for (int y = box.y0; y < box.y1; y++) {
-		for (int x = box.x0; x < box.x1; x++) {
-			count += near(picture.at(x, y), colour, tolerance);
-		}
-	}
-	return count;
-}
-
-// White at the given alpha blended over the ground.
-Colour whiteOver(Colour ground, int alpha) {
-	auto channel = [alpha](int c) { return uint8_t((c * (255 - alpha) + 255 * alpha + 127) / 255); };
-	return {channel(ground.r), channel(ground.g), channel(ground.b)};
-}
-
-// The glyph bodies of a text in the box are white at the alpha over the ground: the brightest
-// pixel has that colour, and a fair number of pixels share it.
-testing::AssertionResult textAt(const Picture& picture, const Box& box, Colour ground, int alpha) {
-	const Colour expected = whiteOver(ground, alpha);
-	const Colour top = brightest(picture, box);
-	const int bodies = countNear(picture, box, expected, 2);
-	if (near(top, expected, 2) && bodies >= 10) {
-		return testing::AssertionSuccess();
-	}
-	return testing::AssertionFailure() << "text over " << describe(ground) << " in " << box.x0 << ".." << box.x1 << " x "
-									   << box.y0 << ".." << box.y1 << ": brightest " << describe(top) << " and "
-									   << bodies << " pixels near " << describe(expected) << ", expected alpha " << alpha;
 }
 
 // The labels of a voice group at the alpha: those of the other rows over the photograph, the
@@ -152,16 +60,16 @@ std::string voiceStep(int voice, const VoiceState& s) {
 		std::to_string(s.alt);
 }
 
-void writeFixture(const ProgramFolder& folder, const std::set<std::string>& leaveOut) {
+void writeFixture(const PlayerFolder& folder, const std::set<std::string>& leaveOut) {
 	MediaSetOptions options;
 	options.fontSource = CHOIR_FONT_SOURCE;
 	options.leaveOut = leaveOut;
 	writeFixtureMediaSet(folder.data(), options);
 }
 
-std::string dumpPath(const ProgramFolder& folder, const std::string& name) { return folder.top() + "/" + name + ".ppm"; }
+std::string dumpPath(const PlayerFolder& folder, const std::string& name) { return folder.top() + "/" + name + ".ppm"; }
 
-Picture readDump(const ProgramFolder& folder, const std::string& name) { return parsePpm(readFile(dumpPath(folder, name))); }
+Picture readDump(const PlayerFolder& folder, const std::string& name) { return parsePpm(readFile(dumpPath(folder, name))); }
 
 std::vector<std::string> probeCommand(const std::vector<std::string>& steps) {
 	std::vector<std::string> argv = {pictureProbe};
@@ -170,7 +78,7 @@ std::vector<std::string> probeCommand(const std::vector<std::string>& steps) {
 }
 
 // Runs the probe's steps in the folder on a screen of its own and waits for its end.
-ProgramResult runProbe(const ProgramFolder& folder, const std::vector<std::string>& steps, int screenWidth, int screenHeight) {
+ProgramResult runProbe(const PlayerFolder& folder, const std::vector<std::string>& steps, int screenWidth, int screenHeight) {
 	XvfbServer server(screenWidth, screenHeight);
 	RunningProgram program(probeCommand(steps), folder.bin(), quietAudio);
 	return program.wait(120);
@@ -215,17 +123,4 @@ testing::AssertionResult windowShowsCanvas(const Picture& window, const Picture&
 		return testing::AssertionFailure() << "only " << compared << " pixels compared";
 	}
 	return testing::AssertionSuccess();
-}
-
-Picture screenshot() { return parsePpm(runCommand("import -window root -depth 8 ppm:- 2>/dev/null")); }
-
-// Screenshots until one passes the check, or the last one at the deadline.
-Picture screenshotWhen(const std::function<bool(const Picture&)>& check, double timeoutSeconds) {
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-	Picture shot = screenshot();
-	while (!(shot.width > 0 && check(shot)) && std::chrono::steady_clock::now() < deadline) {
-		sleepSeconds(0.1);
-		shot = screenshot();
-	}
-	return shot;
 }

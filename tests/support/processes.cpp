@@ -1,8 +1,7 @@
-#include "testSupport.h"
+#include "processes.h"
 
-#include <boost/filesystem.hpp>
+#include "files.h"
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -10,13 +9,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-#include <X11/Xlib.h>
 
 extern char** environ;
 
@@ -51,61 +46,6 @@ std::vector<std::string> mergedEnvironment(const std::vector<std::string>& chang
 	return merged;
 }
 } // namespace
-
-XvfbServer::XvfbServer(int width, int height) {
-	if (const char* current = std::getenv("DISPLAY")) {
-		previousDisplay = current;
-		hadPreviousDisplay = true;
-	}
-	int ready[2];
-	if (pipe(ready) != 0) {
-		throw std::runtime_error("pipe failed");
-	}
-	const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-	const std::string fd = std::to_string(ready[1]);
-	pid_t child = fork();
-	if (child == 0) {
-		close(ready[0]);
-		int devnull = open("/dev/null", O_RDWR);
-		dup2(devnull, 1);
-		dup2(devnull, 2);
-		// No display number is given: the server takes the first free one under its own lock
-		// and writes it to -displayfd, so parallel servers never collide.
-		// -noreset: the server would otherwise reset whenever its last client leaves, and a
-		// program connecting during that reset fails to open the display.
-		execlp("Xvfb", "Xvfb", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "+extension", "GLX", "-noreset",
-			"-displayfd", fd.c_str(), static_cast<char*>(nullptr));
-		_exit(127);
-	}
-	close(ready[1]);
-	// Xvfb writes the number and then a line end: closing the pipe before the line end
-	// arrives makes that second write fail, and Xvfb exits.
-	std::string announced;
-	char byte;
-	while (announced.find('\n') == std::string::npos && read(ready[0], &byte, 1) == 1) {
-		announced += byte;
-	}
-	close(ready[0]);
-	if (announced.find('\n') == std::string::npos) {
-		waitpid(child, nullptr, 0);
-		throw std::runtime_error("could not start Xvfb");
-	}
-	pid = child;
-	displayName = ":" + announced.substr(0, announced.find('\n'));
-	setenv("DISPLAY", displayName.c_str(), 1);
-}
-
-XvfbServer::~XvfbServer() {
-	if (pid > 0) {
-		kill(pid, SIGTERM);
-		waitpid(pid, nullptr, 0);
-	}
-	if (hadPreviousDisplay) {
-		setenv("DISPLAY", previousDisplay.c_str(), 1);
-	} else {
-		unsetenv("DISPLAY");
-	}
-}
 
 RunningProgram::RunningProgram(const std::vector<std::string>& argv, const std::string& workingDirectory,
 	const std::vector<std::string>& environment) {
@@ -232,66 +172,38 @@ std::vector<std::string> linesOf(const std::string& text) {
 	return lines;
 }
 
-std::string readFile(const std::string& path) {
-	std::ifstream in(path, std::ios::binary);
-	std::ostringstream content;
-	content << in.rdbuf();
-	return content.str();
-}
-
-void writeFile(const std::string& path, const std::string& content) {
-	std::ofstream out(path, std::ios::binary);
-	out << content;
-}
-
-TemporaryDirectory::TemporaryDirectory() {
-	char nameTemplate[] = "/tmp/choir-test-XXXXXX";
-	const char* made = mkdtemp(nameTemplate);
-	if (!made) {
-		throw std::runtime_error("mkdtemp failed");
+std::vector<std::string> logLinesOf(const std::string& text) {
+	std::vector<std::string> lines;
+	std::istringstream in(text);
+	for (std::string line; std::getline(in, line);) {
+		if (!line.empty() && line[0] == '[') {
+			lines.push_back(line);
+		}
 	}
-	directory = made;
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-	boost::system::error_code ignored;
-	boost::filesystem::remove_all(directory, ignored);
-}
-
-ProgramFolder::ProgramFolder() {
-	boost::filesystem::create_directories(bin());
-	boost::filesystem::create_directories(top() + "/Resources");
+	return lines;
 }
 
 void sleepSeconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
-unsigned long waitForWindowOf(pid_t pid, double timeoutSeconds) {
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-	while (std::chrono::steady_clock::now() < deadline) {
-		const std::string found = runCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
-		if (!found.empty()) {
-			return std::stoul(found);
+std::string processStatusField(pid_t pid, const std::string& name) {
+	std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+	const std::string prefix = name + ":";
+	for (std::string line; std::getline(status, line);) {
+		if (line.compare(0, prefix.size(), prefix) == 0) {
+			const size_t start = line.find_first_not_of(" \t", prefix.size());
+			return start == std::string::npos ? "" : line.substr(start);
 		}
-		sleepSeconds(0.05);
 	}
-	return 0;
+	return "";
 }
 
-void sendCloseRequest(unsigned long window) {
-	Display* display = XOpenDisplay(nullptr);
-	if (!display) {
-		return;
-	}
-	XEvent event = {};
-	event.xclient.type = ClientMessage;
-	event.xclient.window = window;
-	event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-	event.xclient.format = 32;
-	event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-	event.xclient.data.l[1] = CurrentTime;
-	XSendEvent(display, window, False, NoEventMask, &event);
-	XFlush(display);
-	XCloseDisplay(display);
+namespace {
+long kilobytesField(pid_t pid, const std::string& name) {
+	const std::string kilobytes = processStatusField(pid, name);
+	return kilobytes.empty() ? -1 : std::atol(kilobytes.c_str());
 }
+} // namespace
 
-void xdotool(const std::string& arguments) { runCommand("xdotool " + arguments + " 2>/dev/null"); }
+long residentKilobytes(pid_t pid) { return kilobytesField(pid, "VmRSS"); }
+
+long peakResidentKilobytes(pid_t pid) { return kilobytesField(pid, "VmHWM"); }

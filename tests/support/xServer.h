@@ -1,0 +1,62 @@
+#pragma once
+// The X server side of a test: a private Xvfb, the windows a program shows on it, real key events
+// and close requests sent to them, and real window managers from the system run on it.
+
+#include "files.h"
+#include "processes.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// An Xvfb server of its own on a free display number, with one screen of the given size;
+// DISPLAY points at it while it lives, and back at what it was afterwards.
+class XvfbServer {
+public:
+	XvfbServer(int width = 1920, int height = 1080);
+	~XvfbServer();
+	XvfbServer(const XvfbServer&) = delete;
+	XvfbServer& operator=(const XvfbServer&) = delete;
+
+	const std::string& display() const { return displayName; }
+	bool running() const { return pid > 0; }
+
+private:
+	pid_t pid = -1;
+	std::string displayName;
+	std::string previousDisplay;
+	bool hadPreviousDisplay = false;
+};
+
+// The X window that a process shows (mapped) on the current DISPLAY, or 0 at the deadline.
+unsigned long waitForWindowOf(pid_t pid, double timeoutSeconds = 90);
+// Asks the window to close, as a window manager or the system's quit command does (WM_DELETE_WINDOW).
+void sendCloseRequest(unsigned long window);
+// Real key events through the X server's test extension, e.g. xdotool("key q") or xdotool("keydown a").
+void xdotool(const std::string& arguments);
+
+struct WindowManagerKind {
+	const char* name;
+	std::vector<std::string> command; // empty: none, a bare X server
+};
+
+// None, and two managers of different families.
+extern const std::vector<WindowManagerKind> windowManagerKinds;
+void PrintTo(const WindowManagerKind& kind, std::ostream* out);
+
+// The manager running on the current DISPLAY with a home of its own, ready once it has announced
+// itself on the root window (or at once, for none); stopped when the object goes.
+class WindowManager {
+public:
+	explicit WindowManager(const WindowManagerKind& kind);
+	bool running() const { return !process || ready; }
+	// What it wrote, to tell why it did not start.
+	std::string output() const;
+
+private:
+	TemporaryDirectory home;
+	std::unique_ptr<RunningProgram> process;
+	bool ready = false;
+};
