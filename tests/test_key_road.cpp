@@ -32,11 +32,7 @@ std::ostream& operator<<(std::ostream& out, const KeyRecord& record) {
 }
 
 // Runs xdotool on the current display; a failure fails the test.
-void runXdotool(const std::string& arguments) {
-	int status = -1;
-	runCommand("xdotool " + arguments, &status);
-	EXPECT_EQ(status, 0) << "xdotool " << arguments;
-}
+void runXdotool(const std::string& arguments) { EXPECT_TRUE(xdotool(arguments)) << "xdotool " << arguments; }
 
 // A plain window of the window library on the current display, holding the keyboard focus,
 // that records the kit's code for each key event it receives.

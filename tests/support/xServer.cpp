@@ -94,7 +94,11 @@ void sendCloseRequest(unsigned long window) {
 	XCloseDisplay(display);
 }
 
-void xdotool(const std::string& arguments) { runCommand("xdotool " + arguments + " 2>/dev/null"); }
+bool xdotool(const std::string& arguments) {
+	int status = -1;
+	runCommand("xdotool " + arguments + " 2>/dev/null", &status);
+	return status == 0;
+}
 
 const std::vector<WindowManagerKind> windowManagerKinds = {
 	{"bare", {}},

@@ -34,8 +34,9 @@ private:
 unsigned long waitForWindowOf(pid_t pid, double timeoutSeconds = 90);
 // Asks the window to close, as a window manager or the system's quit command does (WM_DELETE_WINDOW).
 void sendCloseRequest(unsigned long window);
-// Real key events through the X server's test extension, e.g. xdotool("key q") or xdotool("keydown a").
-void xdotool(const std::string& arguments);
+// Real key events through the X server's test extension, e.g. xdotool("key q") or xdotool("keydown a");
+// false when xdotool failed.
+bool xdotool(const std::string& arguments);
 
 struct WindowManagerKind {
 	const char* name;
