@@ -2,10 +2,11 @@
 
 #include "ofDataPath.h"
 #include "internal/files.h"
+#include "internal/glContext.h"
 #include "ofLog.h"
 
 #include <FreeImage.h>
-#include <GLFW/glfw3.h>
+#include <GL/glew.h>
 #include <uriparser/Uri.h>
 
 #include <algorithm>
@@ -56,7 +57,7 @@ int jpegFlags(const ofImageLoadSettings& settings) {
 // while no context is current, when only pixels are made. Images become rectangle textures,
 // which have a limit of their own.
 unsigned textureSideLimit() {
-	if (!glfwGetCurrentContext()) {
+	if (!kit::contextIsCurrent()) {
 		return 0;
 	}
 	static const unsigned limit = [] {
@@ -114,6 +115,8 @@ Bitmap decode(const std::string& path, const ofImageLoadSettings& settings) {
 }
 
 void logLoadFailure(const std::string& fileName) {
+	// Pinned by ImageLoader.LoadCases, ImageLoader.ErrorLineQuotesTheNameAsPassed, the BadMedia table and
+	// Setup.FailedLoadsLogOneLineEachInLoadOrderAndSetupGoesOn.
 	ofLogError("ofImage") << "loadImage(): couldn't load image from \"" << ofQuotedPath(fileName) << "\"";
 }
 

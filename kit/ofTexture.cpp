@@ -1,16 +1,17 @@
 #include "ofTexture.h"
 
+#include "internal/glContext.h"
 #include "ofLog.h"
 #include "ofPixels.h"
 
-#include <GLFW/glfw3.h>
+#include <GL/glew.h>
 
 struct ofTexture::Name {
 	GLuint id = 0;
 	Name() { glGenTextures(1, &id); }
 	~Name() {
 		// A texture that outlives its context went with it.
-		if (glfwGetCurrentContext()) {
+		if (kit::contextIsCurrent()) {
 			glDeleteTextures(1, &id);
 		}
 	}
@@ -104,6 +105,7 @@ void ofTexture::draw(float x, float y) const { draw(x, y, width, height); }
 
 void ofTexture::draw(float x, float y, float w, float h) const {
 	if (!texture) {
+		// Pinned by Renderer.UnallocatedTextureDrawsNothingAndWarnsAtEachCall and Picture.FailedLoads.
 		ofLogWarning("ofGLRenderer") << "drawing an unallocated texture";
 		return;
 	}

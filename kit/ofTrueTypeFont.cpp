@@ -2,6 +2,7 @@
 
 #include "ofDataPath.h"
 #include "internal/files.h"
+#include "internal/glContext.h"
 #include "ofLog.h"
 
 #include <GL/glew.h>
@@ -88,19 +89,21 @@ bool fileExists(const std::string& path) {
 
 } // namespace
 
-ofTrueTypeFont::AtlasTexture::~AtlasTexture() {
-	if (id != 0) {
+// An atlas that outlives its context went with it.
+void ofTrueTypeFont::AtlasTexture::release() {
+	if (id != 0 && kit::contextIsCurrent()) {
 		glDeleteTextures(1, &id);
 	}
+	id = 0;
 }
+
+ofTrueTypeFont::AtlasTexture::~AtlasTexture() { release(); }
 
 ofTrueTypeFont::AtlasTexture::AtlasTexture(AtlasTexture&& other) noexcept : id(other.id) { other.id = 0; }
 
 ofTrueTypeFont::AtlasTexture& ofTrueTypeFont::AtlasTexture::operator=(AtlasTexture&& other) noexcept {
 	if (this != &other) {
-		if (id != 0) {
-			glDeleteTextures(1, &id);
-		}
+		release();
 		id = other.id;
 		other.id = 0;
 	}
