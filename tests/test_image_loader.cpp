@@ -185,6 +185,8 @@ const std::vector<LoadCase> loadCases = {
 	{"text under a .jpg name", "notes.jpg", [](const std::string& p) { writeFile(p, "not a picture\n"); }, 0, 0, 0, {}},
 	{"directory where a file should be", "photos/hommes_4.jpg",
 		[](const std::string& p) { boost::filesystem::create_directories(p); }, 0, 0, 0, {}},
+	{"symbolic link to itself", "photos/hommes_4.jpg",
+		[](const std::string& p) { boost::filesystem::create_symlink(p, p); }, 0, 0, 0, {}},
 	// Neither is opened: a pipe would hold the load until a writer came, the device never ends.
 	{"named pipe where a file should be", "photos/hommes_4.jpg",
 		[](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, 0, 0, 0, {}},
