@@ -51,8 +51,8 @@ void ofTexture::allocate(int w, int h, int internalFormat, int textureTarget) {
 	allocate(w, h, internalFormat, textureTarget, formatOfInternal(internalFormat), nullptr);
 }
 
-// The pixels go with the allocation itself: given none, the driver clears the new texture, and
-// an upload after that would write every texel a second time.
+// The pixels go with the allocation itself: given none, the driver may clear the new texture,
+// and an upload after that would write every texel a second time.
 void ofTexture::allocate(const ofPixels& pixels) {
 	allocate(pixels.getWidth(), pixels.getHeight(), internalFormatOfChannels(pixels.getNumChannels()),
 		GL_TEXTURE_RECTANGLE_ARB, formatOfChannels(pixels.getNumChannels()), pixels.getData());
@@ -80,17 +80,6 @@ void ofTexture::allocate(int w, int h, int internalFormat, int textureTarget, GL
 	if (!allocated) {
 		clear();
 	}
-}
-
-void ofTexture::loadData(const ofPixels& pixels) {
-	if (!texture) {
-		return;
-	}
-	glBindTexture(target, texture->id);
-	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-	glTexSubImage2D(target, 0, 0, 0, pixels.getWidth(), pixels.getHeight(), formatOfChannels(pixels.getNumChannels()),
-		GL_UNSIGNED_BYTE, pixels.getData());
-	glBindTexture(target, 0);
 }
 
 void ofTexture::clear() {
