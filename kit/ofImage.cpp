@@ -88,7 +88,7 @@ bool withinLimits(FREE_IMAGE_FORMAT format, const std::string& path, int flags) 
 		return false;
 	}
 	const unsigned long long rowBytes = (1ull * width * FreeImage_GetBPP(header.get()) + 7) / 8;
-	return height == 0 || rowBytes <= ofImageDecodedBytesLimit / height;
+	return height == 0 || rowBytes <= kit::imageDecodedBytesLimit / height;
 }
 
 Bitmap decode(const std::string& path, const ofImageLoadSettings& settings) {
@@ -117,7 +117,7 @@ Bitmap decode(const std::string& path, const ofImageLoadSettings& settings) {
 void logLoadFailure(const std::string& fileName) {
 	// Pinned by ImageLoader.LoadCases, ImageLoader.ErrorLineQuotesTheNameAsPassed, the BadMedia table and
 	// Setup.FailedLoadsLogOneLineEachInLoadOrderAndSetupGoesOn.
-	ofLogError("ofImage") << "loadImage(): couldn't load image from \"" << ofQuotedPath(fileName) << "\"";
+	ofLogError("ofImage") << "loadImage(): couldn't load image from \"" << kit::quotedPath(fileName) << "\"";
 }
 
 // Every decoded bitmap as 8-bit grey, 24-bit RGB or 32-bit RGBA.

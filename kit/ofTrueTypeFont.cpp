@@ -160,11 +160,11 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontsize, bool antial
 		if (systemPath.empty()) {
 			// Pinned by FontTest.LoadResultsAndErrorLines and
 			// Setup.FailedLoadsLogOneLineEachInLoadOrderAndSetupGoesOn.
-			ofLogError("ofTrueTypeFont") << "loadFontFace(): couldn't find font \"" << ofQuotedPath(filename) << "\"";
+			ofLogError("ofTrueTypeFont") << "loadFontFace(): couldn't find font \"" << kit::quotedPath(filename) << "\"";
 			return false;
 		}
-		ofLogVerbose("ofTrueTypeFont") << "loadFontFace(): \"" << ofQuotedPath(filename)
-			<< "\" not a file in the data folder, loading the system font \"" << ofQuotedPath(systemPath) << "\"";
+		ofLogVerbose("ofTrueTypeFont") << "loadFontFace(): \"" << kit::quotedPath(filename)
+			<< "\" not a file in the data folder, loading the system font \"" << kit::quotedPath(systemPath) << "\"";
 		path = systemPath;
 	}
 
@@ -184,7 +184,7 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontsize, bool antial
 	if (error != 0) {
 		fontData.clear();
 		// Pinned by FontTest.LoadResultsAndErrorLines and BadMedia.GiveTheirLineOrLoadAndThePlayerRunsOn.
-		ofLogError("ofTrueTypeFont") << "loadFontFace(): couldn't create new face for \"" << ofQuotedPath(filename)
+		ofLogError("ofTrueTypeFont") << "loadFontFace(): couldn't create new face for \"" << kit::quotedPath(filename)
 			<< "\": FT_Error " << error << " " << (error == 1 ? "INVALID FILENAME" : "unknown freetype");
 		return false;
 	}
