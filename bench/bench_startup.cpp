@@ -9,20 +9,25 @@
 // 16-bit PCM plus twice the decoded pixel bytes: every image is held as pixels and as a
 // texture, and llvmpipe keeps textures in main memory. The whole is repeated with 60-second
 // recordings written by make_media into a folder of their own. --before takes another build of
-// the player (the program before a change), measured in the same turns.
+// the player (the program before a change), measured in the same turns. --phases N adds N runs
+// of each window program with startup_phases preloaded, after the timed ones, and shows where
+// each one's time and page faults go between the library calls that bound its phases.
 //
 //   build-bench/bin/bench_startup [--runs N] [--long-seconds S] [--long-runs N] [--before PROGRAM]
+//                                 [--phases N]
 //
 // Prints the figures as Markdown tables; --long-seconds 0 leaves the long recordings out.
 
+#include "files.h"
 #include "mediaSet.h"
 #include "ofImage.h"
 #include "ofPixels.h"
+#include "pictures.h"
+#include "processes.h"
 #include "sound/decoder.h"
-#include "testSupport.h"
+#include "xServer.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sstream>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -212,25 +218,8 @@ public:
 
 private:
 	bool shows(const PanelSample& sample) {
-		XImage* image = XGetImage(display, root, sample.x, sample.y, 1, 1, AllPlanes, ZPixmap);
-		if (!image) {
-			return false;
-		}
-		const unsigned long pixel = XGetPixel(image, 0, 0);
-		auto channel = [pixel](unsigned long mask) {
-			int shift = 0;
-			while (mask && !(mask & 1)) {
-				mask >>= 1;
-				shift++;
-			}
-			return int((pixel >> shift) & mask);
-		};
-		const int tolerance = 8;
-		const bool matches = std::abs(channel(image->red_mask) - sample.r) <= tolerance &&
-			std::abs(channel(image->green_mask) - sample.g) <= tolerance &&
-			std::abs(channel(image->blue_mask) - sample.b) <= tolerance;
-		XDestroyImage(image);
-		return matches;
+		const Picture pixel = readScreen(display, sample.x, sample.y, 1, 1);
+		return pixel.width == 1 && near(pixel.at(0, 0), {sample.r, sample.g, sample.b}, 8);
 	}
 
 	Display* display;
@@ -280,12 +269,21 @@ struct Program {
 	bool showsWindow;
 };
 
+// One run's phases as startupPhases.c writes them: name, milliseconds, page faults.
+struct PhaseFigures {
+	std::string name;
+	double milliseconds;
+	double pageFaults;
+};
+using PhaseRun = std::vector<PhaseFigures>;
+
 // One media folder's figures, one series per program, and its paths.
 struct MediaCase {
 	std::string label;            // "4 s recordings"
 	std::string dataFolder;       // the Resources/data folder
 	std::string workingDirectory; // its sibling bin folder: the player reads ../Resources/data
 	std::vector<Series> series;   // in the order of the programs
+	std::vector<std::vector<PhaseRun>> phases; // in the order of the programs; none for the bare decoder
 	double pcmBytes = 0;
 	double pixelBytes = 0;
 };
@@ -293,7 +291,7 @@ struct MediaCase {
 class StartupBench {
 public:
 	StartupBench(std::vector<Program> programs, const std::string& scratch)
-		: programs(std::move(programs)), outputPath(scratch + "/output.txt") {}
+		: programs(std::move(programs)), outputPath(scratch + "/output.txt"), phasesPath(scratch + "/phases.txt") {}
 
 	const std::vector<Program>& measured() const { return programs; }
 
@@ -309,7 +307,46 @@ public:
 		}
 	}
 
+	// Runs apart from the timed ones: the preloaded library costs a little at every call.
+	void measurePhases(MediaCase& media, int runs, const std::string& phaseLibrary) {
+		const auto samples = flatPanelSamples(media.dataFolder + "/" + startPanelName);
+		media.phases.assign(programs.size(), {});
+		setenv("STARTUP_PHASES_OUT", phasesPath.c_str(), 1);
+		for (int run = 0; run < runs; run++) {
+			for (size_t turn = 0; turn < programs.size(); turn++) {
+				const size_t index = (turn + size_t(run)) % programs.size();
+				if (!programs[index].showsWindow) {
+					continue;
+				}
+				std::remove(phasesPath.c_str());
+				setenv("LD_PRELOAD", phaseLibrary.c_str(), 1);
+				runOnce(programs[index], media, samples);
+				unsetenv("LD_PRELOAD");
+				media.phases[index].push_back(readPhases(programs[index].label));
+			}
+		}
+		unsetenv("STARTUP_PHASES_OUT");
+	}
+
 private:
+	PhaseRun readPhases(const std::string& who) {
+		PhaseRun phases;
+		std::istringstream lines(readFile(phasesPath));
+		std::string line;
+		while (std::getline(lines, line)) {
+			const size_t first = line.find('\t');
+			const size_t second = line.find('\t', first + 1);
+			if (second == std::string::npos) {
+				break;
+			}
+			phases.push_back({line.substr(0, first), std::atof(line.c_str() + first + 1), std::atof(line.c_str() + second + 1)});
+		}
+		if (phases.empty()) {
+			throw std::runtime_error(who + " wrote no phases: was startup_phases preloaded?");
+		}
+		return phases;
+	}
+
 	RunFigures runOnce(const Program& program, const MediaCase& media, const std::vector<PanelSample>& samples) {
 		watch.reset();
 		RunFigures figures;
@@ -361,6 +398,7 @@ private:
 
 	std::vector<Program> programs;
 	std::string outputPath;
+	std::string phasesPath;
 	ScreenWatch watch;
 	bool outputNoted = false;
 };
@@ -445,6 +483,49 @@ void printCase(const MediaCase& media, const std::vector<Program>& programs, int
 		megabytes(media.pixelBytes), megabytes(reference));
 }
 
+// Medians per phase, and of the phases' sum, for each window program.
+void printPhases(const MediaCase& media, const std::vector<Program>& programs) {
+	std::vector<size_t> shown;
+	for (size_t index = 0; index < programs.size(); index++) {
+		if (!media.phases[index].empty()) {
+			shown.push_back(index);
+		}
+	}
+	if (shown.empty()) {
+		return;
+	}
+	std::printf("\n#### Where the time goes, %s (%zu runs of each, with startup_phases preloaded)\n\n| phase |",
+		media.label.c_str(), media.phases[shown[0]].size());
+	for (size_t index : shown) {
+		std::printf(" %s: ms | page faults |", programs[index].label.c_str());
+	}
+	std::printf("\n|---|");
+	for (size_t k = 0; k < shown.size(); k++) {
+		std::printf("---:|---:|");
+	}
+	const PhaseRun& names = media.phases[shown[0]][0];
+	for (size_t phase = 0; phase <= names.size(); phase++) {
+		const bool total = phase == names.size();
+		std::printf("\n| %s |", total ? "**to the first swap**" : names[phase].name.c_str());
+		for (size_t index : shown) {
+			std::vector<double> times;
+			std::vector<double> faults;
+			for (const PhaseRun& run : media.phases[index]) {
+				double time = 0;
+				double fault = 0;
+				for (size_t k = total ? 0 : phase; k < (total ? run.size() : phase + 1); k++) {
+					time += run[k].milliseconds;
+					fault += run[k].pageFaults;
+				}
+				times.push_back(time);
+				faults.push_back(fault);
+			}
+			std::printf(" %.0f | %.0f |", median(times), median(faults));
+		}
+	}
+	std::printf("\n");
+}
+
 void printGrowth(const MediaCase& shorter, const MediaCase& longer, const std::vector<Program>& programs) {
 	std::printf("\n### Growth from %s to %s\n\n", shorter.label.c_str(), longer.label.c_str());
 	std::printf("| start-up (median) | %s | %s | growth | factor |\n|---|---:|---:|---:|---:|\n", shorter.label.c_str(),
@@ -460,7 +541,8 @@ void printGrowth(const MediaCase& shorter, const MediaCase& longer, const std::v
 }
 
 int usage() {
-	std::fprintf(stderr, "usage: bench_startup [--runs N] [--long-seconds S] [--long-runs N] [--before PROGRAM]\n");
+	std::fprintf(stderr,
+		"usage: bench_startup [--runs N] [--long-seconds S] [--long-runs N] [--before PROGRAM] [--phases N]\n");
 	return 2;
 }
 } // namespace
@@ -470,6 +552,7 @@ int main(int argc, char** argv) {
 	int longRuns = 10;
 	double longSeconds = 60;
 	std::string beforeProgram;
+	int phaseRuns = 0;
 	for (int i = 1; i < argc; i += 2) {
 		if (i + 1 >= argc) {
 			return usage();
@@ -484,11 +567,13 @@ int main(int argc, char** argv) {
 			longSeconds = std::atof(value.c_str());
 		} else if (argument == "--before") {
 			beforeProgram = value;
+		} else if (argument == "--phases") {
+			phaseRuns = std::atoi(value.c_str());
 		} else {
 			return usage();
 		}
 	}
-	if (runs < 1 || longRuns < 1 || longSeconds < 0) {
+	if (runs < 1 || longRuns < 1 || longSeconds < 0 || phaseRuns < 0) {
 		return usage();
 	}
 	if (!beforeProgram.empty() && access(beforeProgram.c_str(), X_OK) != 0) {
@@ -512,7 +597,7 @@ int main(int argc, char** argv) {
 		StartupBench bench(programs, scratch.path());
 
 		std::vector<MediaCase> cases;
-		cases.push_back({"4 s recordings", CHOIR_DEMO_DATA, binFolder, {}, 0, 0});
+		cases.push_back({"4 s recordings", CHOIR_DEMO_DATA, binFolder, {}, {}, 0, 0});
 		if (longSeconds > 0) {
 			// The player reads ../Resources/data from where it starts: give it such a pair of folders.
 			const std::string root = scratch.path() + "/long";
@@ -526,7 +611,7 @@ int main(int argc, char** argv) {
 			}
 			char label[64];
 			std::snprintf(label, sizeof label, "%g s recordings", longSeconds);
-			cases.push_back({label, data, root + "/bin", {}, 0, 0});
+			cases.push_back({label, data, root + "/bin", {}, {}, 0, 0});
 		}
 
 		std::printf("Start-up to the first frame shown, on a %dx%d Xvfb (its display number chosen by the server "
@@ -539,8 +624,14 @@ int main(int argc, char** argv) {
 			MediaCase& media = cases[index];
 			const int caseRuns = index == 0 ? runs : longRuns;
 			bench.measure(media, caseRuns);
+			if (phaseRuns > 0) {
+				bench.measurePhases(media, phaseRuns, binFolder + "/libstartup_phases.so");
+			}
 			countDecodedBytes(media);
 			printCase(media, bench.measured(), caseRuns);
+			if (phaseRuns > 0) {
+				printPhases(media, bench.measured());
+			}
 			std::fflush(stdout);
 		}
 		if (cases.size() > 1) {

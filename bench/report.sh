@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks into build-bench, runs each side by side with its reference (start-up and
-# memory against a bare decoder, frame time against a bare OpenGL program, mixing against
-# SDL_mixer) and writes the figures, their ratios, the goals and the machine into bench/README.md.
+# memory against a floor program and a bare decoder, with the split of the start-up into phases;
+# frame time against a bare OpenGL program; mixing against SDL_mixer) and writes the figures,
+# their ratios, the goals and the machine into bench/README.md.
 # Run by hand, not in CI: the figures belong to the machine and to how busy it is.
 #
 #   bench/report.sh [--runs N] [--before PROGRAM]
@@ -20,7 +21,7 @@ while [ $# -gt 0 ]; do
 	*) echo "usage: bench/report.sh [--runs N] [--before PROGRAM]" >&2; exit 2 ;;
 	esac
 done
-startup_options="--runs $runs --long-runs $runs${before:+ --before $before}"
+startup_options="--runs $runs --long-runs $runs --phases 5${before:+ --before $before}"
 
 build=build-bench
 report=bench/README.md
@@ -31,7 +32,7 @@ trap 'kill $XVFB_PID 2>/dev/null || true; rm -rf "$work"' EXIT
 
 echo "Building the benchmarks into $build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHOIR_BENCH=ON -DCHOIR_TESTS=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target choir media bare_decoder floor_player bench_startup bench_mixer >"$work/build.log" 2>&1 ||
+cmake --build "$build" -j"$(nproc)" --target choir media bare_decoder floor_player startup_phases bench_startup bench_mixer >"$work/build.log" 2>&1 ||
 	{ cat "$work/build.log" >&2; exit 1; }
 frame_state="not built: bench/bench_frame.cpp is missing"
 if [ -f bench/bench_frame.cpp ]; then

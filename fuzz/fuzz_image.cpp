@@ -11,7 +11,7 @@ volatile unsigned pixelSum; // kept, so that the reads are not optimised away
 
 // A header that claims more pixels than the largest photograph the program is given, yet few
 // enough for the loader to admit without a context in one of the loads below (the grey one
-// takes a byte a pixel, within ofImageDecodedBytesLimit up to 32768 x 32768), makes FreeImage
+// takes a byte a pixel, within kit::imageDecodedBytesLimit up to 32768 x 32768), makes FreeImage
 // allocate and fill that much from a few bytes: seconds and most of the run's memory limit
 // inside FreeImage, saying nothing of our code, so such inputs are left out, judged by a
 // header-only load. Larger claims go on to the loader, which refuses them from their header.
@@ -26,7 +26,7 @@ bool claimsLargeImageWithinTheLimit(const std::string& path) {
 	}
 	const unsigned long long pixels = 1ull * FreeImage_GetWidth(header) * FreeImage_GetHeight(header);
 	FreeImage_Unload(header);
-	return pixels > 8192ull * 8192ull && pixels <= ofImageDecodedBytesLimit;
+	return pixels > 8192ull * 8192ull && pixels <= kit::imageDecodedBytesLimit;
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ofAppGLFWWindow.h"
 
 #include "ofGLRenderer.h"
+#include "internal/glContext.h"
 #include "internal/keyCodes.h"
 #include "ofLog.h"
 
@@ -37,6 +38,7 @@ ofAppGLFWWindow::~ofAppGLFWWindow() { close(); }
 bool ofAppGLFWWindow::setup(const ofGLWindowSettings& settings) {
 	glfwSetErrorCallback(storeGlfwError);
 	if (!glfwInit()) {
+		// Pinned by Program.WithoutADisplayEndsWithStatusOneAndSaysWhy and the Faults table (no display).
 		ofLogError("ofAppGLFWWindow") << "couldn't init GLFW: " << lastGlfwError;
 		return false;
 	}
@@ -62,6 +64,7 @@ bool ofAppGLFWWindow::setup(const ofGLWindowSettings& settings) {
 
 	window = glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), nullptr, nullptr);
 	if (!window) {
+		// Not pinned: Xvfb with GLX gives every test its window.
 		ofLogError("ofAppGLFWWindow") << "couldn't create GLFW window: " << lastGlfwError;
 		return false;
 	}
@@ -115,6 +118,7 @@ bool ofAppGLFWWindow::setup(const ofGLWindowSettings& settings) {
 		glewExperimental = GL_TRUE;
 		const GLenum error = glewInit();
 		if (error != GLEW_OK) {
+			// Not pinned: GLEW fails only without a usable context, which the window above already needs.
 			ofLogError("ofAppGLFWWindow") << "couldn't init GLEW: " << glewGetErrorString(error);
 			return false;
 		}
@@ -124,16 +128,8 @@ bool ofAppGLFWWindow::setup(const ofGLWindowSettings& settings) {
 	ofGetGLRenderer().setupGraphicDefaults();
 	setVerticalSync(true);
 
-	glfwSetKeyCallback(window, keyboardCallback);
-	glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);
-	glfwSetWindowCloseCallback(window, closeCallback);
-	glfwSetCursorPosCallback(window, cursorPositionCallback);
-	glfwSetMouseButtonCallback(window, mouseButtonCallback);
-	glfwSetScrollCallback(window, scrollCallback);
-	glfwSetCursorEnterCallback(window, cursorEnterCallback);
-	glfwSetDropCallback(window, dropCallback);
+	setCallbacks(true);
 	if (windowMode == OF_FULLSCREEN) {
-		glfwSetWindowIconifyCallback(window, iconifyCallback);
 		fullscreenWindow = this;
 		glfwSetMonitorCallback(monitorCallback);
 		screenWatch.start();
@@ -202,11 +198,13 @@ void ofAppGLFWWindow::fitToScreen() {
 	int width = 0;
 	int height = 0;
 	if (screenWatch.size(width, height)) {
-		ofAskForFullScreenState(window, false);
+		kit::askForFullScreenState(window, false);
 		glfwSetWindowMonitor(window, nullptr, 0, 0, width, height, GLFW_DONT_CARE);
-		ofAskForFullScreenState(window, true);
+		kit::askForFullScreenState(window, true);
 	}
 }
+
+bool kit::contextIsCurrent() { return glfwGetCurrentContext() != nullptr; }
 
 void ofAppGLFWWindow::makeCurrent() {
 	if (window) {
@@ -242,15 +240,7 @@ void ofAppGLFWWindow::close() {
 	if (!window) {
 		return;
 	}
-	glfwSetKeyCallback(window, nullptr);
-	glfwSetFramebufferSizeCallback(window, nullptr);
-	glfwSetWindowCloseCallback(window, nullptr);
-	glfwSetCursorPosCallback(window, nullptr);
-	glfwSetMouseButtonCallback(window, nullptr);
-	glfwSetScrollCallback(window, nullptr);
-	glfwSetCursorEnterCallback(window, nullptr);
-	glfwSetDropCallback(window, nullptr);
-	glfwSetWindowIconifyCallback(window, nullptr);
+	setCallbacks(false);
 	if (fullscreenWindow == this) {
 		glfwSetMonitorCallback(nullptr);
 		fullscreenWindow = nullptr;
@@ -258,6 +248,20 @@ void ofAppGLFWWindow::close() {
 	glfwHideWindow(window);
 	glfwDestroyWindow(window);
 	window = nullptr;
+}
+
+// Every callback of the window, set after set-up and cleared before it goes, from this one list.
+void ofAppGLFWWindow::setCallbacks(bool installed) {
+	glfwSetKeyCallback(window, installed ? keyboardCallback : nullptr);
+	glfwSetFramebufferSizeCallback(window, installed ? framebufferSizeCallback : nullptr);
+	glfwSetWindowCloseCallback(window, installed ? closeCallback : nullptr);
+	glfwSetCursorPosCallback(window, installed ? cursorPositionCallback : nullptr);
+	glfwSetMouseButtonCallback(window, installed ? mouseButtonCallback : nullptr);
+	glfwSetScrollCallback(window, installed ? scrollCallback : nullptr);
+	glfwSetCursorEnterCallback(window, installed ? cursorEnterCallback : nullptr);
+	glfwSetDropCallback(window, installed ? dropCallback : nullptr);
+	// Only a full-screen window is brought back when something iconifies it.
+	glfwSetWindowIconifyCallback(window, installed && windowMode == OF_FULLSCREEN ? iconifyCallback : nullptr);
 }
 
 void ofAppGLFWWindow::keyboardCallback(GLFWwindow* glfwWindow, int key, int scancode, int action, int mods) {

@@ -2,7 +2,7 @@
 // The one window of the program: GLFW window, its OpenGL context, its frame and its input.
 
 #include "ofEvents.h"
-#include "ofScreenWatch.h"
+#include "platform/x11ScreenWatch.h"
 #include "ofWindowSettings.h"
 
 #include <string>
@@ -32,7 +32,6 @@ public:
 	void makeCurrent();
 
 	ofCoreEvents& events() { return coreEvents; }
-	GLFWwindow* getGLFWWindow() { return window; }
 
 	bool getWindowShouldClose() const;
 	void setWindowShouldClose();
@@ -60,6 +59,7 @@ private:
 	static void iconifyCallback(GLFWwindow* window, int iconified);
 	static void monitorCallback(GLFWmonitor* monitor, int event);
 
+	void setCallbacks(bool installed);
 	void switchToFullscreen();
 	void fitToScreen();
 	ofMouseEventArgs mouseEventAtCursor(ofMouseEventArgs::Type type) const;
@@ -71,7 +71,7 @@ private:
 	bool visiblePending = false;
 	bool restorePending = false;
 	bool screenChangePending = false;
-	ofScreenWatch screenWatch;
+	kit::X11ScreenWatch screenWatch;
 	int monitorIndex = 0;
 	float pixelScreenCoordScale = 1;
 	int currentWidth = 0;

@@ -41,7 +41,7 @@ void ofInit() {
 	}
 	initialised = true;
 	std::atexit(atProcessExit);
-	ofInstallTerminationSignalHandlers();
+	kit::installTerminationSignalHandlers();
 }
 } // namespace
 

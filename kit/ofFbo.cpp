@@ -1,9 +1,10 @@
 #include "ofFbo.h"
 
+#include "internal/glContext.h"
 #include "ofLog.h"
 #include "ofPixels.h"
 
-#include <GLFW/glfw3.h>
+#include <GL/glew.h>
 
 namespace {
 const char* statusName(GLenum status) {
@@ -42,7 +43,7 @@ void ofFbo::release() {
 	allocated = false;
 	colour.clear();
 	// Frame buffers that outlive their context went with it.
-	if (glfwGetCurrentContext() && frameBuffer) {
+	if (kit::contextIsCurrent() && frameBuffer) {
 		glDeleteFramebuffersEXT(1, &frameBuffer);
 		glDeleteRenderbuffersEXT(1, &depthStencil);
 	}

@@ -2,10 +2,11 @@
 
 #include "ofDataPath.h"
 #include "internal/files.h"
+#include "internal/glContext.h"
 #include "ofLog.h"
 
 #include <FreeImage.h>
-#include <GLFW/glfw3.h>
+#include <GL/glew.h>
 #include <uriparser/Uri.h>
 
 #include <algorithm>
@@ -56,7 +57,7 @@ int jpegFlags(const ofImageLoadSettings& settings) {
 // while no context is current, when only pixels are made. Images become rectangle textures,
 // which have a limit of their own.
 unsigned textureSideLimit() {
-	if (!glfwGetCurrentContext()) {
+	if (!kit::contextIsCurrent()) {
 		return 0;
 	}
 	static const unsigned limit = [] {
@@ -87,7 +88,7 @@ bool withinLimits(FREE_IMAGE_FORMAT format, const std::string& path, int flags) 
 		return false;
 	}
 	const unsigned long long rowBytes = (1ull * width * FreeImage_GetBPP(header.get()) + 7) / 8;
-	return height == 0 || rowBytes <= ofImageDecodedBytesLimit / height;
+	return height == 0 || rowBytes <= kit::imageDecodedBytesLimit / height;
 }
 
 Bitmap decode(const std::string& path, const ofImageLoadSettings& settings) {
@@ -114,7 +115,9 @@ Bitmap decode(const std::string& path, const ofImageLoadSettings& settings) {
 }
 
 void logLoadFailure(const std::string& fileName) {
-	ofLogError("ofImage") << "loadImage(): couldn't load image from \"" << ofQuotedPath(fileName) << "\"";
+	// Pinned by ImageLoader.LoadCases, ImageLoader.ErrorLineQuotesTheNameAsPassed, the BadMedia table and
+	// Setup.FailedLoadsLogOneLineEachInLoadOrderAndSetupGoesOn.
+	ofLogError("ofImage") << "loadImage(): couldn't load image from \"" << kit::quotedPath(fileName) << "\"";
 }
 
 // Every decoded bitmap as 8-bit grey, 24-bit RGB or 32-bit RGBA.

@@ -15,12 +15,14 @@ struct ofImageLoadSettings {
 
 // The most memory that one image's decoded pixels may take: a 16384 x 16384 texture, the
 // largest that common drivers allow, at four bytes a pixel.
-constexpr unsigned long long ofImageDecodedBytesLimit = 1ull << 30;
+namespace kit {
+constexpr unsigned long long imageDecodedBytesLimit = 1ull << 30;
+} // namespace kit
 
 // Decodes a regular file under the data root (a web address is not fetched and fails) into
 // 8-bit pixels: RGBA with alpha or a transparent palette, grey for 8-bit grey, else RGB.
 // False, with one error line and no pixels, when it cannot be read, or when its header claims
-// a size over ofImageDecodedBytesLimit or, with a context current, a side longer than that
+// a size over kit::imageDecodedBytesLimit or, with a context current, a side longer than that
 // context's textures may have; such an image is refused before its pixels are decoded.
 bool ofLoadImage(ofPixels& pixels, const std::string& fileName,
 	const ofImageLoadSettings& settings = ofImageLoadSettings());

@@ -36,7 +36,7 @@ std::string ofGetLogLevelName(ofLogLevel level) {
 	return "";
 }
 
-std::string ofQuotedPath(const std::string& path) {
+std::string kit::quotedPath(const std::string& path) {
 	std::string quoted = "\"";
 	for (char c : path) {
 		if (c == '"' || c == '&') {

@@ -21,8 +21,10 @@ ofLogLevel ofGetLogLevel();
 // The seven-character name of a level: "verbose", "notice ", "warning", " error ", " fatal ".
 std::string ofGetLogLevelName(ofLogLevel level);
 
+namespace kit {
 // A path as the log shows it: between double quotes, with '&' set before any '"' or '&' inside.
-std::string ofQuotedPath(const std::string& path);
+std::string quotedPath(const std::string& path);
+} // namespace kit
 
 // ofLog(level, module) << "text" << 42;  writes one line when the statement ends.
 class ofLog {

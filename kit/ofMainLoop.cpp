@@ -61,8 +61,8 @@ void ofMainLoop::run(std::shared_ptr<ofBaseApp> newApp) {
 
 int ofMainLoop::loop() {
 	while (!closing && app) {
-		if (ofTerminationSignalReceived()) {
-			shouldClose(ofTerminationSignalNumber());
+		if (kit::terminationSignalReceived()) {
+			shouldClose(kit::terminationSignalNumber());
 			break;
 		}
 		if (window->getWindowShouldClose()) {

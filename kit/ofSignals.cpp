@@ -15,7 +15,7 @@ extern "C" void ofSignalHandler(int signalNumber) {
 }
 } // namespace
 
-void ofInstallTerminationSignalHandlers() {
+void kit::installTerminationSignalHandlers() {
 	struct sigaction action = {};
 	action.sa_handler = ofSignalHandler;
 	sigemptyset(&action.sa_mask);
@@ -24,6 +24,6 @@ void ofInstallTerminationSignalHandlers() {
 	}
 }
 
-bool ofTerminationSignalReceived() { return receivedSignal != 0; }
+bool kit::terminationSignalReceived() { return receivedSignal != 0; }
 
-int ofTerminationSignalNumber() { return receivedSignal; }
+int kit::terminationSignalNumber() { return receivedSignal; }

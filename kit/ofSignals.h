@@ -3,6 +3,9 @@
 // handler only notes the signal and restores the default handling, so a second one ends the
 // process at once; the main loop acts on the note at its next check.
 
-void ofInstallTerminationSignalHandlers();
-bool ofTerminationSignalReceived();
-int ofTerminationSignalNumber();
+namespace kit {
+void installTerminationSignalHandlers();
+// True once a termination signal has come; the number is that signal's, or 0.
+bool terminationSignalReceived();
+int terminationSignalNumber();
+} // namespace kit

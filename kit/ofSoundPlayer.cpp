@@ -35,7 +35,7 @@ bool ofSoundPlayer::load(const std::string& fileName, bool) {
 		// SoundEngine.LoadFailureLogsOneLineAndLeavesThePlayerNotLoaded,
 		// BadMedia.GiveTheirLineOrLoadAndThePlayerRunsOn and
 		// Setup.FailedLoadsLogOneLineEachInLoadOrderAndSetupGoesOn.
-		ofLogError("ofFmodSoundPlayer") << "loadSound(): could not load " << ofQuotedPath(resolvedName);
+		ofLogError("ofFmodSoundPlayer") << "loadSound(): could not load " << kit::quotedPath(resolvedName);
 		return false;
 	}
 	return true;

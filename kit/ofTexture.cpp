@@ -1,16 +1,17 @@
 #include "ofTexture.h"
 
+#include "internal/glContext.h"
 #include "ofLog.h"
 #include "ofPixels.h"
 
-#include <GLFW/glfw3.h>
+#include <GL/glew.h>
 
 struct ofTexture::Name {
 	GLuint id = 0;
 	Name() { glGenTextures(1, &id); }
 	~Name() {
 		// A texture that outlives its context went with it.
-		if (glfwGetCurrentContext()) {
+		if (kit::contextIsCurrent()) {
 			glDeleteTextures(1, &id);
 		}
 	}
@@ -50,8 +51,8 @@ void ofTexture::allocate(int w, int h, int internalFormat, int textureTarget) {
 	allocate(w, h, internalFormat, textureTarget, formatOfInternal(internalFormat), nullptr);
 }
 
-// The pixels go with the allocation itself: given none, the driver clears the new texture, and
-// an upload after that would write every texel a second time.
+// The pixels go with the allocation itself: given none, the driver may clear the new texture,
+// and an upload after that would write every texel a second time.
 void ofTexture::allocate(const ofPixels& pixels) {
 	allocate(pixels.getWidth(), pixels.getHeight(), internalFormatOfChannels(pixels.getNumChannels()),
 		GL_TEXTURE_RECTANGLE_ARB, formatOfChannels(pixels.getNumChannels()), pixels.getData());
@@ -81,17 +82,6 @@ void ofTexture::allocate(int w, int h, int internalFormat, int textureTarget, GL
 	}
 }
 
-void ofTexture::loadData(const ofPixels& pixels) {
-	if (!texture) {
-		return;
-	}
-	glBindTexture(target, texture->id);
-	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-	glTexSubImage2D(target, 0, 0, 0, pixels.getWidth(), pixels.getHeight(), formatOfChannels(pixels.getNumChannels()),
-		GL_UNSIGNED_BYTE, pixels.getData());
-	glBindTexture(target, 0);
-}
-
 void ofTexture::clear() {
 	texture.reset();
 	width = 0;
@@ -104,6 +94,7 @@ void ofTexture::draw(float x, float y) const { draw(x, y, width, height); }
 
 void ofTexture::draw(float x, float y, float w, float h) const {
 	if (!texture) {
+		// Pinned by Renderer.UnallocatedTextureDrawsNothingAndWarnsAtEachCall and Picture.FailedLoads.
 		ofLogWarning("ofGLRenderer") << "drawing an unallocated texture";
 		return;
 	}

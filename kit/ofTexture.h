@@ -10,13 +10,12 @@ class ofPixels;
 
 class ofTexture {
 public:
-	// Linear filtering, clamped to the edge; no content until loadData. Not allocated when
-	// the context cannot make a texture of that size.
+	// Linear filtering, clamped to the edge; no content yet. Not allocated when the context
+	// cannot make a texture of that size.
 	void allocate(int width, int height, int internalFormat, int textureTarget = GL_TEXTURE_RECTANGLE_ARB);
-	// A texture of the pixels' own size and channels, holding them.
+	// A rectangle texture of the pixels' own size and channels (8-bit, 1, 3 or 4 of them, top
+	// row first), holding them; the same check.
 	void allocate(const ofPixels& pixels);
-	// 8-bit pixels of 1, 3 or 4 channels, top row first, of the texture's own size.
-	void loadData(const ofPixels& pixels);
 	void clear();
 
 	bool isAllocated() const { return bool(texture); }

@@ -2,6 +2,7 @@
 
 #include "ofDataPath.h"
 #include "internal/files.h"
+#include "internal/glContext.h"
 #include "ofLog.h"
 
 #include <GL/glew.h>
@@ -88,19 +89,21 @@ bool fileExists(const std::string& path) {
 
 } // namespace
 
-ofTrueTypeFont::AtlasTexture::~AtlasTexture() {
-	if (id != 0) {
+// An atlas that outlives its context went with it.
+void ofTrueTypeFont::AtlasTexture::release() {
+	if (id != 0 && kit::contextIsCurrent()) {
 		glDeleteTextures(1, &id);
 	}
+	id = 0;
 }
+
+ofTrueTypeFont::AtlasTexture::~AtlasTexture() { release(); }
 
 ofTrueTypeFont::AtlasTexture::AtlasTexture(AtlasTexture&& other) noexcept : id(other.id) { other.id = 0; }
 
 ofTrueTypeFont::AtlasTexture& ofTrueTypeFont::AtlasTexture::operator=(AtlasTexture&& other) noexcept {
 	if (this != &other) {
-		if (id != 0) {
-			glDeleteTextures(1, &id);
-		}
+		release();
 		id = other.id;
 		other.id = 0;
 	}
@@ -157,11 +160,11 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontsize, bool antial
 		if (systemPath.empty()) {
 			// Pinned by FontTest.LoadResultsAndErrorLines and
 			// Setup.FailedLoadsLogOneLineEachInLoadOrderAndSetupGoesOn.
-			ofLogError("ofTrueTypeFont") << "loadFontFace(): couldn't find font \"" << ofQuotedPath(filename) << "\"";
+			ofLogError("ofTrueTypeFont") << "loadFontFace(): couldn't find font \"" << kit::quotedPath(filename) << "\"";
 			return false;
 		}
-		ofLogVerbose("ofTrueTypeFont") << "loadFontFace(): \"" << ofQuotedPath(filename)
-			<< "\" not a file in the data folder, loading the system font \"" << ofQuotedPath(systemPath) << "\"";
+		ofLogVerbose("ofTrueTypeFont") << "loadFontFace(): \"" << kit::quotedPath(filename)
+			<< "\" not a file in the data folder, loading the system font \"" << kit::quotedPath(systemPath) << "\"";
 		path = systemPath;
 	}
 
@@ -181,7 +184,7 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontsize, bool antial
 	if (error != 0) {
 		fontData.clear();
 		// Pinned by FontTest.LoadResultsAndErrorLines and BadMedia.GiveTheirLineOrLoadAndThePlayerRunsOn.
-		ofLogError("ofTrueTypeFont") << "loadFontFace(): couldn't create new face for \"" << ofQuotedPath(filename)
+		ofLogError("ofTrueTypeFont") << "loadFontFace(): couldn't create new face for \"" << kit::quotedPath(filename)
 			<< "\": FT_Error " << error << " " << (error == 1 ? "INVALID FILENAME" : "unknown freetype");
 		return false;
 	}

@@ -43,6 +43,9 @@ private:
 		AtlasTexture(AtlasTexture&& other) noexcept;
 		AtlasTexture& operator=(AtlasTexture&& other) noexcept;
 		unsigned id = 0;
+
+	private:
+		void release();
 	};
 
 	struct FaceRelease {

@@ -221,7 +221,7 @@ XvfbServer* ImageLoader::display = nullptr;
 TestWindow* ImageLoader::window = nullptr;
 
 std::string errorLine(const std::string& name) {
-	return "[ error ] ofImage: loadImage(): couldn't load image from \"" + ofQuotedPath(name) + "\"\n";
+	return "[ error ] ofImage: loadImage(): couldn't load image from \"" + kit::quotedPath(name) + "\"\n";
 }
 } // namespace
 

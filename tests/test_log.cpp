@@ -58,6 +58,6 @@ TEST(Log, QuotedPath) {
 		{"../Resources/data/mp3/alti_3.mp3", "\"../Resources/data/mp3/alti_3.mp3\""},
 	};
 	for (const auto& c : cases) {
-		EXPECT_EQ(ofQuotedPath(c.path), c.quoted);
+		EXPECT_EQ(kit::quotedPath(c.path), c.quoted);
 	}
 }

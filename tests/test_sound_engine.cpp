@@ -97,7 +97,7 @@ bool silent(const std::vector<float>& out) {
 }
 
 std::string loadError(const std::string& resolvedName) {
-	return "[ error ] ofFmodSoundPlayer: loadSound(): could not load " + ofQuotedPath(resolvedName) + "\n";
+	return "[ error ] ofFmodSoundPlayer: loadSound(): could not load " + kit::quotedPath(resolvedName) + "\n";
 }
 } // namespace
 
@@ -271,7 +271,7 @@ TEST_F(SoundEngine, AFailedDecodeTellsWhyOnAVerboseLine) {
 			const std::string notices = ::testing::internal::GetCapturedStdout();
 			EXPECT_EQ(errors, loadError(path));
 			const std::string reasonLine =
-				"[verbose] kit::decodeSound: " + ofQuotedPath(path) + " not decoded: " + c.reason + "\n";
+				"[verbose] kit::decodeSound: " + kit::quotedPath(path) + " not decoded: " + c.reason + "\n";
 			EXPECT_EQ(notices, level == OF_LOG_NOTICE ? "" : reasonLine);
 		}
 	}

@@ -28,7 +28,7 @@ bool isSndfileContainer(const std::array<char, 4>& magic) {
 
 // The reason on a verbose line: the player's own error line says only that the load failed.
 std::shared_ptr<const DecodedSound> refused(const std::string& path, const std::string& reason) {
-	ofLogVerbose("kit::decodeSound") << ofQuotedPath(path) << " not decoded: " << reason;
+	ofLogVerbose("kit::decodeSound") << kit::quotedPath(path) << " not decoded: " << reason;
 	return nullptr;
 }
 

@@ -1,4 +1,4 @@
-#include "ofScreenWatch.h"
+#include "x11ScreenWatch.h"
 
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
@@ -8,13 +8,15 @@ namespace {
 Display* asDisplay(void* display) { return static_cast<Display*>(display); }
 } // namespace
 
-ofScreenWatch::~ofScreenWatch() {
+namespace kit {
+
+X11ScreenWatch::~X11ScreenWatch() {
 	if (display) {
 		XCloseDisplay(asDisplay(display));
 	}
 }
 
-bool ofScreenWatch::start() {
+bool X11ScreenWatch::start() {
 	Display* windowDisplay = glfwGetX11Display();
 	if (!windowDisplay || display) {
 		return display != nullptr;
@@ -29,7 +31,7 @@ bool ofScreenWatch::start() {
 	return true;
 }
 
-bool ofScreenWatch::sizeChanged() {
+bool X11ScreenWatch::sizeChanged() {
 	if (!display) {
 		return false;
 	}
@@ -43,7 +45,7 @@ bool ofScreenWatch::sizeChanged() {
 	return changed;
 }
 
-bool ofScreenWatch::size(int& width, int& height) const {
+bool X11ScreenWatch::size(int& width, int& height) const {
 	Display* windowDisplay = glfwGetX11Display();
 	if (!windowDisplay) {
 		return false;
@@ -63,7 +65,7 @@ bool ofScreenWatch::size(int& width, int& height) const {
 	return true;
 }
 
-void ofAskForFullScreenState(GLFWwindow* window, bool fullScreen) {
+void askForFullScreenState(GLFWwindow* window, bool fullScreen) {
 	Display* display = glfwGetX11Display();
 	if (!display || !window) {
 		return;
@@ -79,3 +81,5 @@ void ofAskForFullScreenState(GLFWwindow* window, bool fullScreen) {
 	XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
 	XFlush(display);
 }
+
+} // namespace kit
