@@ -10,7 +10,7 @@ packages=(
 	libsndfile1-dev libmpg123-dev libsdl2-dev libsdl2-mixer-dev libasound2-dev
 	libxkbcommon-dev libxkbcommon-x11-dev libx11-xcb-dev
 	libgtest-dev libgmock-dev libbenchmark-dev
-	xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils x11-apps xdotool imagemagick
+	xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils x11-apps xdotool
 	openbox icewm
 )
 

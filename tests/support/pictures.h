@@ -23,7 +23,9 @@ struct Picture {
 		const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
 		return {rgb[i], rgb[i + 1], rgb[i + 2]};
 	}
-	bool operator==(const Picture& other) const { return width == other.width && height == other.height && rgb == other.rgb; }
+	bool operator==(const Picture& other) const {
+		return width == other.width && height == other.height && rgb == other.rgb;
+	}
 	bool operator!=(const Picture& other) const { return !(*this == other); }
 };
 

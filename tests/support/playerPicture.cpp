@@ -42,7 +42,8 @@ testing::AssertionResult columnShows(const Picture& picture, int voice, const Vo
 	const int photo = photoNumber(state);
 	const int x = markerLeft[voice];
 	const int y = noteRows[state.note];
-	testing::AssertionResult result = pixelIs(picture, photoSampleX(voice), photoSampleY, fixturePhotoColour(voice, photo));
+	testing::AssertionResult result =
+		pixelIs(picture, photoSampleX(voice), photoSampleY, fixturePhotoColour(voice, photo));
 	if (result) {
 		result = pixelIs(picture, x + 3, y - markerHalf + 2, markerRed, 0);
 	}
@@ -69,7 +70,9 @@ void writeFixture(const PlayerFolder& folder, const std::set<std::string>& leave
 
 std::string dumpPath(const PlayerFolder& folder, const std::string& name) { return folder.top() + "/" + name + ".ppm"; }
 
-Picture readDump(const PlayerFolder& folder, const std::string& name) { return parsePpm(readFile(dumpPath(folder, name))); }
+Picture readDump(const PlayerFolder& folder, const std::string& name) {
+	return parsePpm(readFile(dumpPath(folder, name)));
+}
 
 std::vector<std::string> probeCommand(const std::vector<std::string>& steps) {
 	std::vector<std::string> argv = {pictureProbe};
@@ -78,7 +81,8 @@ std::vector<std::string> probeCommand(const std::vector<std::string>& steps) {
 }
 
 // Runs the probe's steps in the folder on a screen of its own and waits for its end.
-ProgramResult runProbe(const PlayerFolder& folder, const std::vector<std::string>& steps, int screenWidth, int screenHeight) {
+ProgramResult runProbe(
+	const PlayerFolder& folder, const std::vector<std::string>& steps, int screenWidth, int screenHeight) {
 	XvfbServer server(screenWidth, screenHeight);
 	RunningProgram program(probeCommand(steps), folder.bin(), quietAudio);
 	return program.wait(120);
@@ -87,8 +91,8 @@ ProgramResult runProbe(const PlayerFolder& folder, const std::vector<std::string
 // The canvas drawn over the window's top-left drawnWidth by drawnHeight pixels with linear
 // filtering, and black below. A window pixel is compared where the canvas pixels that its
 // filter reads are all alike; every pixel below the picture must be black.
-testing::AssertionResult windowShowsCanvas(const Picture& window, const Picture& canvas, double drawnWidth,
-	double drawnHeight) {
+testing::AssertionResult windowShowsCanvas(
+	const Picture& window, const Picture& canvas, double drawnWidth, double drawnHeight) {
 	long compared = 0, wrong = 0;
 	std::ostringstream firstWrong;
 	for (int wy = 0; wy < window.height; wy++) {
@@ -101,7 +105,8 @@ testing::AssertionResult windowShowsCanvas(const Picture& window, const Picture&
 				expected = canvas.at(std::clamp(cx, 0, canvasWidth - 1), std::clamp(cy, 0, canvasHeight - 1));
 				for (int y = cy - 1; y <= cy + 2 && alike; y++) {
 					for (int x = cx - 1; x <= cx + 2 && alike; x++) {
-						alike = near(canvas.at(std::clamp(x, 0, canvasWidth - 1), std::clamp(y, 0, canvasHeight - 1)), expected, 1);
+						alike = near(canvas.at(std::clamp(x, 0, canvasWidth - 1), std::clamp(y, 0, canvasHeight - 1)),
+							expected, 1);
 					}
 				}
 				if (!alike) {
@@ -110,13 +115,14 @@ testing::AssertionResult windowShowsCanvas(const Picture& window, const Picture&
 			}
 			compared++;
 			if (!near(window.at(wx, wy), expected, 2) && wrong++ == 0) {
-				firstWrong << "window pixel " << wx << "," << wy << " is " << describe(window.at(wx, wy)) << ", expected "
-						   << describe(expected);
+				firstWrong << "window pixel " << wx << "," << wy << " is " << describe(window.at(wx, wy))
+						   << ", expected " << describe(expected);
 			}
 		}
 	}
 	if (wrong > 0) {
-		return testing::AssertionFailure() << wrong << " of " << compared << " pixels wrong; first: " << firstWrong.str();
+		return testing::AssertionFailure()
+			<< wrong << " of " << compared << " pixels wrong; first: " << firstWrong.str();
 	}
 	// Most of the picture is flat colour: almost every pixel must have been compared.
 	if (compared < long(window.width) * window.height * 9 / 10) {

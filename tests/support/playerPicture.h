@@ -29,7 +29,8 @@ testing::AssertionResult labelsAt(const Picture& picture, int voice, int chosenN
 // Photograph, marker row and labels of a voice group's column, at a few telling points.
 testing::AssertionResult columnShows(const Picture& picture, int voice, const VoiceState& state);
 // The canvas over the window's top-left drawnWidth by drawnHeight pixels, black below.
-testing::AssertionResult windowShowsCanvas(const Picture& window, const Picture& canvas, double drawnWidth, double drawnHeight);
+testing::AssertionResult windowShowsCanvas(
+	const Picture& window, const Picture& canvas, double drawnWidth, double drawnHeight);
 
 // The probe's step that puts a voice group in the state.
 std::string voiceStep(int voice, const VoiceState& s);
@@ -41,5 +42,5 @@ std::string dumpPath(const PlayerFolder& folder, const std::string& name);
 Picture readDump(const PlayerFolder& folder, const std::string& name);
 std::vector<std::string> probeCommand(const std::vector<std::string>& steps);
 // Runs the probe's steps in the folder on a screen of its own and waits for its end.
-ProgramResult runProbe(const PlayerFolder& folder, const std::vector<std::string>& steps, int screenWidth = 1920,
-	int screenHeight = 1080);
+ProgramResult runProbe(
+	const PlayerFolder& folder, const std::vector<std::string>& steps, int screenWidth = 1920, int screenHeight = 1080);

@@ -73,7 +73,8 @@ Picture readFrameBuffer(int width, int height) {
 	picture.rgb.resize(bottomUp.rgb.size());
 	const size_t rowBytes = size_t(width) * 3;
 	for (int y = 0; y < height; ++y) {
-		std::copy_n(bottomUp.rgb.data() + size_t(height - 1 - y) * rowBytes, rowBytes, picture.rgb.data() + size_t(y) * rowBytes);
+		std::copy_n(bottomUp.rgb.data() + size_t(height - 1 - y) * rowBytes, rowBytes,
+			picture.rgb.data() + size_t(y) * rowBytes);
 	}
 	return picture;
 }

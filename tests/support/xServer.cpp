@@ -68,7 +68,8 @@ XvfbServer::~XvfbServer() {
 unsigned long waitForWindowOf(pid_t pid, double timeoutSeconds) {
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
 	while (std::chrono::steady_clock::now() < deadline) {
-		const std::string found = runCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
+		const std::string found =
+			runCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
 		if (!found.empty()) {
 			return std::stoul(found);
 		}
@@ -112,7 +113,8 @@ WindowManager::WindowManager(const WindowManagerKind& kind) {
 	if (kind.command.empty()) {
 		return;
 	}
-	process = std::make_unique<RunningProgram>(kind.command, home.path(), std::vector<std::string>{"HOME=" + home.path()});
+	process =
+		std::make_unique<RunningProgram>(kind.command, home.path(), std::vector<std::string>{"HOME=" + home.path()});
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 	while (!ready && std::chrono::steady_clock::now() < deadline && !process->hasExited()) {
 		ready = runCommand("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos;
