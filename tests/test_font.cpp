@@ -166,7 +166,8 @@ protected:
 		return readBack();
 	}
 
-	static Picture readBack() { return readFrameBuffer(canvasWidth, canvasHeight); }
+	// With alpha: a glyph that blends wrongly can leave the colour right and the alpha wrong.
+	static Picture readBack() { return readFrameBuffer(canvasWidth, canvasHeight, true); }
 
 	// The pixels that a glyph covers completely: opaque white text over black leaves them white.
 	static std::vector<std::pair<int, int>> fullyCovered(const ofTrueTypeFont& font, const std::string& text, float x, float y) {

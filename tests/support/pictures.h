@@ -18,13 +18,15 @@ struct Picture {
 	int width = 0;
 	int height = 0;
 	std::vector<uint8_t> rgb;
+	// Empty unless read with the frame buffer's alpha; part of the comparison when present.
+	std::vector<uint8_t> alpha;
 
 	Colour at(int x, int y) const {
 		const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
 		return {rgb[i], rgb[i + 1], rgb[i + 2]};
 	}
 	bool operator==(const Picture& other) const {
-		return width == other.width && height == other.height && rgb == other.rgb;
+		return width == other.width && height == other.height && rgb == other.rgb && alpha == other.alpha;
 	}
 	bool operator!=(const Picture& other) const { return !(*this == other); }
 };

@@ -61,20 +61,27 @@ Picture TestWindow::readPixels() const {
 	return readFrameBuffer(frameWidth, frameHeight);
 }
 
-Picture readFrameBuffer(int width, int height) {
-	Picture bottomUp;
-	bottomUp.rgb.resize(size_t(width) * size_t(height) * 3);
+Picture readFrameBuffer(int width, int height, bool withAlpha) {
+	const int channels = withAlpha ? 4 : 3;
+	std::vector<uint8_t> bottomUp(size_t(width) * size_t(height) * channels);
 	glFinish();
 	glPixelStorei(GL_PACK_ALIGNMENT, 1);
-	glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.rgb.data());
+	glReadPixels(0, 0, width, height, withAlpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
 	Picture picture;
 	picture.width = width;
 	picture.height = height;
-	picture.rgb.resize(bottomUp.rgb.size());
-	const size_t rowBytes = size_t(width) * 3;
-	for (int y = 0; y < height; ++y) {
-		std::copy_n(bottomUp.rgb.data() + size_t(height - 1 - y) * rowBytes, rowBytes,
-			picture.rgb.data() + size_t(y) * rowBytes);
+	picture.rgb.reserve(size_t(width) * size_t(height) * 3);
+	if (withAlpha) {
+		picture.alpha.reserve(size_t(width) * size_t(height));
+	}
+	for (int y = height - 1; y >= 0; --y) {
+		const uint8_t* pixel = bottomUp.data() + size_t(y) * size_t(width) * channels;
+		for (int x = 0; x < width; ++x, pixel += channels) {
+			picture.rgb.insert(picture.rgb.end(), pixel, pixel + 3);
+			if (withAlpha) {
+				picture.alpha.push_back(pixel[3]);
+			}
+		}
 	}
 	return picture;
 }

@@ -36,6 +36,6 @@ private:
 };
 
 // The bound frame buffer's pixels from the bottom-left width by height, top row first.
-Picture readFrameBuffer(int width, int height);
+Picture readFrameBuffer(int width, int height, bool withAlpha = false);
 // The kit's pixels, their first three channels, as they lie.
 Picture pictureOf(const ofPixels& pixels);
