@@ -62,7 +62,8 @@ bool decodeImage(const std::string& path, BareImage& image) {
 }
 } // namespace
 
-int decodeMediaSet(const std::string& directory, BareMedia& media, const std::function<void(const BareImage&)>& decoded) {
+int decodeMediaSet(
+	const std::string& directory, BareMedia& media, const std::function<void(const BareImage&)>& decoded) {
 	const std::string folder = directory + "/";
 	int failures = 0;
 	auto check = [&](bool worked, const std::string& name) {

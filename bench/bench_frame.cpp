@@ -189,7 +189,8 @@ public:
 		glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_STENCIL_EXT, canvasWidth, canvasHeight);
 		glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depthStencil);
 		glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depthStencil);
-		glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_RECTANGLE_ARB, canvasTexture, 0);
+		glFramebufferTexture2DEXT(
+			GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_RECTANGLE_ARB, canvasTexture, 0);
 		glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 
 		glEnable(GL_BLEND);
@@ -218,15 +219,16 @@ public:
 	}
 
 private:
-	static GLuint rectangleTexture(int width, int height, GLint internalFormat, GLenum format, int channels, int level) {
+	static GLuint rectangleTexture(
+		int width, int height, GLint internalFormat, GLenum format, int channels, int level) {
 		GLuint id = 0;
 		glGenTextures(1, &id);
 		glBindTexture(GL_TEXTURE_RECTANGLE_ARB, id);
 		glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 		glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 		std::vector<unsigned char> texels(size_t(width) * height * channels, static_cast<unsigned char>(level));
-		glTexImage2D(GL_TEXTURE_RECTANGLE_ARB, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE,
-			texels.data());
+		glTexImage2D(
+			GL_TEXTURE_RECTANGLE_ARB, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, texels.data());
 		glBindTexture(GL_TEXTURE_RECTANGLE_ARB, 0);
 		return id;
 	}
@@ -404,8 +406,9 @@ FrameTimes inChild(FrameTimes (*side)(int), int frames) {
 	times.wall.resize(sizes[0]);
 	times.drawing.resize(sizes[0]);
 	times.renderer.resize(sizes[1]);
-	complete = complete && readAll(ends[0], times.cpu.data(), sizes[0]) && readAll(ends[0], times.wall.data(), sizes[0]) &&
-		readAll(ends[0], times.drawing.data(), sizes[0]) && readAll(ends[0], &times.renderer[0], sizes[1]);
+	complete = complete && readAll(ends[0], times.cpu.data(), sizes[0]) &&
+		readAll(ends[0], times.wall.data(), sizes[0]) && readAll(ends[0], times.drawing.data(), sizes[0]) &&
+		readAll(ends[0], &times.renderer[0], sizes[1]);
 	close(ends[0]);
 	int status = 0;
 	waitpid(child, &status, 0);
@@ -470,8 +473,8 @@ int main(int argc, char* argv[]) {
 	std::printf("%-26s %10s %10s %14s %16s\n", "", "median", "p99", "wall median", "drawing median");
 	std::printf("%-26s %7.3f ms %7.3f ms %11.3f ms %13.3f ms\n", "player (kit)", player.median * 1e3, player.p99 * 1e3,
 		player.wallMedian * 1e3, player.drawingMedian * 1e3);
-	std::printf("%-26s %7.3f ms %7.3f ms %11.3f ms %13.3f ms\n", "floor (bare OpenGL)", floor.median * 1e3, floor.p99 * 1e3,
-		floor.wallMedian * 1e3, floor.drawingMedian * 1e3);
+	std::printf("%-26s %7.3f ms %7.3f ms %11.3f ms %13.3f ms\n", "floor (bare OpenGL)", floor.median * 1e3,
+		floor.p99 * 1e3, floor.wallMedian * 1e3, floor.drawingMedian * 1e3);
 	std::printf("%-26s %10.3f %10.3f   (goal: at most 1.2)\n", "ratio player / floor", player.median / floor.median,
 		player.p99 / floor.p99);
 	std::printf("frames per second that the main thread's CPU time allows (median): player %.0f, floor %.0f\n",

@@ -249,7 +249,9 @@ int main(int argc, char** argv) {
 	std::printf("\n21 recordings of %.0f s, 1024-frame buffer (%.1f ms):\n", recordingSeconds, bufferSeconds * 1000);
 	for (const auto& [name, seconds] : secondsPerRun) {
 		std::printf("  %-17s %10.1f us per run%s\n", name.c_str(), seconds * 1e6,
-			name.rfind("mix", 0) == 0 ? (" = " + std::to_string(100 * seconds / bufferSeconds) + " % of real time").c_str() : "");
+			name.rfind("mix", 0) == 0
+				? (" = " + std::to_string(100 * seconds / bufferSeconds) + " % of real time").c_str()
+				: "");
 	}
 	std::printf("  ratio engine / SDL_mixer: mixing %.2f, decoding %.2f\n", ratio("mix engine", "mix SDL_mixer"),
 		ratio("decode engine", "decode SDL_mixer"));

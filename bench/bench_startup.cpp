@@ -35,8 +35,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sstream>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
@@ -110,10 +110,10 @@ public:
 		}
 	}
 	pid_t id() const { return pid; }
-	int exitStatus = -1;         // -1 when killed by a signal
+	int exitStatus = -1; // -1 when killed by a signal
 	long peakKilobytes = 0;
-	long pageFaults = 0;         // minor and major
-	double cpuSeconds = 0;       // user and system, every thread, over the whole life
+	long pageFaults = 0;   // minor and major
+	double cpuSeconds = 0; // user and system, every thread, over the whole life
 
 private:
 	void finish(int status, const rusage& usage) {
@@ -140,7 +140,9 @@ std::vector<PanelSample> flatPanelSamples(const std::string& panelPath) {
 			std::to_string(screenHeight) + " image");
 	}
 	const int channels = panel.getNumChannels();
-	auto at = [&](int x, int y, int channel) { return int(panel.getData()[(size_t(y) * screenWidth + x) * channels + channel]); };
+	auto at = [&](int x, int y, int channel) {
+		return int(panel.getData()[(size_t(y) * screenWidth + x) * channels + channel]);
+	};
 	auto flatAround = [&](int x, int y) {
 		for (int dy = -3; dy <= 3; dy++) {
 			for (int dx = -3; dx <= 3; dx++) {
@@ -263,7 +265,7 @@ struct Series {
 // A program measured: a window program runs until its first frame shows the start panel and is
 // then terminated; the bare decoder runs to its end.
 struct Program {
-	std::string label;    // "choir", "floor", "bare decoder", "before"
+	std::string label; // "choir", "floor", "bare decoder", "before"
 	std::string path;
 	bool takesDataFolder; // the floors are given the folder; the player finds it itself
 	bool showsWindow;
@@ -279,10 +281,10 @@ using PhaseRun = std::vector<PhaseFigures>;
 
 // One media folder's figures, one series per program, and its paths.
 struct MediaCase {
-	std::string label;            // "4 s recordings"
-	std::string dataFolder;       // the Resources/data folder
-	std::string workingDirectory; // its sibling bin folder: the player reads ../Resources/data
-	std::vector<Series> series;   // in the order of the programs
+	std::string label;                         // "4 s recordings"
+	std::string dataFolder;                    // the Resources/data folder
+	std::string workingDirectory;              // its sibling bin folder: the player reads ../Resources/data
+	std::vector<Series> series;                // in the order of the programs
 	std::vector<std::vector<PhaseRun>> phases; // in the order of the programs; none for the bare decoder
 	double pcmBytes = 0;
 	double pixelBytes = 0;
@@ -339,7 +341,8 @@ private:
 			if (second == std::string::npos) {
 				break;
 			}
-			phases.push_back({line.substr(0, first), std::atof(line.c_str() + first + 1), std::atof(line.c_str() + second + 1)});
+			phases.push_back(
+				{line.substr(0, first), std::atof(line.c_str() + first + 1), std::atof(line.c_str() + second + 1)});
 		}
 		if (phases.empty()) {
 			throw std::runtime_error(who + " wrote no phases: was startup_phases preloaded?");
@@ -450,7 +453,8 @@ void printCase(const MediaCase& media, const std::vector<Program>& programs, int
 		}
 		std::printf("| %s%s | %.0f ms | %.0f ms | %.0f ms | %s | %.0f ms | %.0f | %.0f | %.1f MiB | %.1f MiB |\n",
 			programs[index].label.c_str(), programs[index].showsWindow ? "" : " (decoded, exited)",
-			milliseconds(series.medianOf(&RunFigures::shownSeconds)), milliseconds(series.minimumOf(&RunFigures::shownSeconds)),
+			milliseconds(series.medianOf(&RunFigures::shownSeconds)),
+			milliseconds(series.minimumOf(&RunFigures::shownSeconds)),
 			milliseconds(series.maximumOf(&RunFigures::shownSeconds)), mapped,
 			milliseconds(series.medianOf(&RunFigures::cpuSeconds)), series.medianOf(&RunFigures::pageFaults),
 			series.minimumOf(&RunFigures::pageFaults), series.medianOf(&RunFigures::peakKilobytes) / 1024,
@@ -458,7 +462,8 @@ void printCase(const MediaCase& media, const std::vector<Program>& programs, int
 	}
 
 	auto startupRatio = [&](size_t index) {
-		return media.series[player].medianOf(&RunFigures::shownSeconds) / media.series[index].medianOf(&RunFigures::shownSeconds);
+		return media.series[player].medianOf(&RunFigures::shownSeconds) /
+			media.series[index].medianOf(&RunFigures::shownSeconds);
 	};
 	const char* label = media.label.c_str();
 	std::printf("\n| measure (medians) | figure | goal | |\n|---|---:|---|---|\n");
@@ -470,15 +475,18 @@ void printCase(const MediaCase& media, const std::vector<Program>& programs, int
 		std::printf("| **start-up ratio choir / before, %s** | **%.2f** | at most 0.75 (25 %% below) | %s |\n", label,
 			beforeRatio, verdict(beforeRatio <= 0.75));
 	}
-	std::printf("| **start-up ratio choir / bare decoder, %s** | **%.2f** | none set | |\n", label, startupRatio(bareDecoder));
+	std::printf(
+		"| **start-up ratio choir / bare decoder, %s** | **%.2f** | none set | |\n", label, startupRatio(bareDecoder));
 	std::printf("| processor time ratio choir / floor, %s | %.2f | none set | |\n", label,
-		media.series[player].medianOf(&RunFigures::cpuSeconds) / media.series[floorProgram].medianOf(&RunFigures::cpuSeconds));
+		media.series[player].medianOf(&RunFigures::cpuSeconds) /
+			media.series[floorProgram].medianOf(&RunFigures::cpuSeconds));
 	const double playerPeak = media.series[player].medianOf(&RunFigures::peakKilobytes) / 1024;
 	const double extra = playerPeak - media.series[floorProgram].medianOf(&RunFigures::peakKilobytes) / 1024;
 	std::printf("| **peak memory choir minus floor in MiB, %s** | **%.1f** | at most 32 | %s |\n", label, extra,
 		verdict(extra <= 32));
 	const double reference = media.pcmBytes + 2 * media.pixelBytes;
-	std::printf("| **memory ratio choir / reference, %s** | **%.2f** | none set | |\n", label, playerPeak / megabytes(reference));
+	std::printf("| **memory ratio choir / reference, %s** | **%.2f** | none set | |\n", label,
+		playerPeak / megabytes(reference));
 	std::printf("\nReference: 16-bit PCM %.1f MiB + 2 x pixels %.1f MiB = %.1f MiB.\n", megabytes(media.pcmBytes),
 		megabytes(media.pixelBytes), megabytes(reference));
 }
@@ -533,16 +541,16 @@ void printGrowth(const MediaCase& shorter, const MediaCase& longer, const std::v
 	for (size_t index = 0; index < programs.size(); index++) {
 		const double from = shorter.series[index].medianOf(&RunFigures::shownSeconds);
 		const double to = longer.series[index].medianOf(&RunFigures::shownSeconds);
-		std::printf("| %s | %.0f ms | %.0f ms | %+.0f ms | x%.2f |\n", programs[index].label.c_str(), milliseconds(from),
-			milliseconds(to), milliseconds(to - from), to / from);
+		std::printf("| %s | %.0f ms | %.0f ms | %+.0f ms | x%.2f |\n", programs[index].label.c_str(),
+			milliseconds(from), milliseconds(to), milliseconds(to - from), to / from);
 	}
 	std::printf("| decoded 16-bit PCM | %.1f MiB | %.1f MiB | %+.1f MiB | x%.2f |\n", megabytes(shorter.pcmBytes),
 		megabytes(longer.pcmBytes), megabytes(longer.pcmBytes - shorter.pcmBytes), longer.pcmBytes / shorter.pcmBytes);
 }
 
 int usage() {
-	std::fprintf(stderr,
-		"usage: bench_startup [--runs N] [--long-seconds S] [--long-runs N] [--before PROGRAM] [--phases N]\n");
+	std::fprintf(
+		stderr, "usage: bench_startup [--runs N] [--long-seconds S] [--long-runs N] [--before PROGRAM] [--phases N]\n");
 	return 2;
 }
 } // namespace

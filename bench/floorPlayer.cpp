@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
 	}
 	BareMedia media;
 	std::vector<GLuint> textures;
-	const int failures = decodeMediaSet(argv[1], media, [&](const BareImage& image) { textures.push_back(upload(image)); });
+	const int failures =
+		decodeMediaSet(argv[1], media, [&](const BareImage& image) { textures.push_back(upload(image)); });
 	if (failures > 0 || textures.empty()) {
 		return 1;
 	}

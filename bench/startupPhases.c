@@ -12,7 +12,17 @@
 #include <time.h>
 #include <unistd.h>
 
-enum Phase { START, WINDOW, SETUP, DECODE, COPY, TEXTURE, RECORDING, FIRST_FRAME, PHASES };
+enum Phase {
+	START,
+	WINDOW,
+	SETUP,
+	DECODE,
+	COPY,
+	TEXTURE,
+	RECORDING,
+	FIRST_FRAME,
+	PHASES
+};
 static const char* const names[PHASES] = {
 	"process start to glfwInit (loading, the kit's start, SDL's audio)",
 	"window and context (glfwInit to glewInit)",
@@ -90,10 +100,10 @@ static void finish(void) {
 	fclose(out);
 }
 
-#define NEXT(function)                                  \
-	static __typeof__(function)* next;                  \
-	if (!next) {                                        \
-		next = (__typeof__(function)*)dlsym(RTLD_NEXT, #function); \
+#define NEXT(function)                                                                                                 \
+	static __typeof__(function)* next;                                                                                 \
+	if (!next) {                                                                                                       \
+		next = (__typeof__(function)*)dlsym(RTLD_NEXT, #function);                                                     \
 	}
 
 // The libraries' own declarations are not included, so that this builds without their headers.
@@ -102,8 +112,8 @@ unsigned glewInit(void);
 void* FreeImage_Load(int format, const char* name, int flags);
 void glTexImage2D(unsigned target, int level, int internal, int width, int height, int border, unsigned format,
 	unsigned type, const void* data);
-void glTexSubImage2D(unsigned target, int level, int x, int y, int width, int height, unsigned format, unsigned type,
-	const void* data);
+void glTexSubImage2D(
+	unsigned target, int level, int x, int y, int width, int height, unsigned format, unsigned type, const void* data);
 void* mpg123_new(const char* decoder, int* error);
 void mpg123_delete(void* handle);
 void glfwShowWindow(void* window);
@@ -141,8 +151,8 @@ void glTexImage2D(unsigned target, int level, int internal, int width, int heigh
 	enter(drawing ? FIRST_FRAME : SETUP);
 }
 
-void glTexSubImage2D(unsigned target, int level, int x, int y, int width, int height, unsigned format, unsigned type,
-	const void* data) {
+void glTexSubImage2D(
+	unsigned target, int level, int x, int y, int width, int height, unsigned format, unsigned type, const void* data) {
 	NEXT(glTexSubImage2D);
 	const int drawing = current == FIRST_FRAME;
 	enter(drawing ? FIRST_FRAME : TEXTURE);

@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	auto sound = kit::decodeSound(writeFuzzInput(data, size));
 	if (sound) {
 		// The frame count and the samples must agree, or playback reads past the end.
-		if (sound->channels <= 0 || sound->sampleRate <= 0
-			|| sound->samples.size() != size_t(sound->frames) * size_t(sound->channels)) {
+		if (sound->channels <= 0 || sound->sampleRate <= 0 ||
+			sound->samples.size() != size_t(sound->frames) * size_t(sound->channels)) {
 			__builtin_trap();
 		}
 	}

@@ -1,8 +1,8 @@
 #include "ofAppGLFWWindow.h"
 
-#include "ofGLRenderer.h"
 #include "internal/glContext.h"
 #include "internal/keyCodes.h"
+#include "ofGLRenderer.h"
 #include "ofLog.h"
 
 #include <GL/glew.h>
@@ -304,14 +304,16 @@ ofMouseEventArgs ofAppGLFWWindow::mouseEventAtCursor(ofMouseEventArgs::Type type
 
 void ofAppGLFWWindow::cursorPositionCallback(GLFWwindow* glfwWindow, double, double) {
 	ofAppGLFWWindow* owner = ownerOf(glfwWindow);
-	ofMouseEventArgs args = owner->mouseEventAtCursor(owner->buttonsDown > 0 ? ofMouseEventArgs::Dragged : ofMouseEventArgs::Moved);
+	ofMouseEventArgs args =
+		owner->mouseEventAtCursor(owner->buttonsDown > 0 ? ofMouseEventArgs::Dragged : ofMouseEventArgs::Moved);
 	owner->coreEvents.notifyMouseEvent(args);
 }
 
 void ofAppGLFWWindow::mouseButtonCallback(GLFWwindow* glfwWindow, int button, int action, int) {
 	ofAppGLFWWindow* owner = ownerOf(glfwWindow);
 	owner->buttonsDown = std::max(0, owner->buttonsDown + (action == GLFW_PRESS ? 1 : -1));
-	ofMouseEventArgs args = owner->mouseEventAtCursor(action == GLFW_PRESS ? ofMouseEventArgs::Pressed : ofMouseEventArgs::Released);
+	ofMouseEventArgs args =
+		owner->mouseEventAtCursor(action == GLFW_PRESS ? ofMouseEventArgs::Pressed : ofMouseEventArgs::Released);
 	args.button = button;
 	owner->coreEvents.notifyMouseEvent(args);
 }

@@ -2,8 +2,8 @@
 // The one window of the program: GLFW window, its OpenGL context, its frame and its input.
 
 #include "ofEvents.h"
-#include "platform/x11ScreenWatch.h"
 #include "ofWindowSettings.h"
+#include "platform/x11ScreenWatch.h"
 
 #include <string>
 

@@ -23,7 +23,9 @@ void ofBaseApp::mouseMoved(ofMouseEventArgs& mouse) { mouseMoved(int(mouse.x), i
 void ofBaseApp::mouseDragged(ofMouseEventArgs& mouse) { mouseDragged(int(mouse.x), int(mouse.y), mouse.button); }
 void ofBaseApp::mousePressed(ofMouseEventArgs& mouse) { mousePressed(int(mouse.x), int(mouse.y), mouse.button); }
 void ofBaseApp::mouseReleased(ofMouseEventArgs& mouse) { mouseReleased(int(mouse.x), int(mouse.y), mouse.button); }
-void ofBaseApp::mouseScrolled(ofMouseEventArgs& mouse) { mouseScrolled(int(mouse.x), int(mouse.y), mouse.scrollX, mouse.scrollY); }
+void ofBaseApp::mouseScrolled(ofMouseEventArgs& mouse) {
+	mouseScrolled(int(mouse.x), int(mouse.y), mouse.scrollX, mouse.scrollY);
+}
 void ofBaseApp::mouseEntered(ofMouseEventArgs& mouse) { mouseEntered(int(mouse.x), int(mouse.y)); }
 void ofBaseApp::mouseExited(ofMouseEventArgs& mouse) { mouseExited(int(mouse.x), int(mouse.y)); }
 void ofBaseApp::dragged(ofDragInfo& drag) { dragEvent(drag); }

@@ -46,7 +46,9 @@ public:
 	virtual void mouseDragged(int x, int y, int button) { (void)x, (void)y, (void)button; }
 	virtual void mousePressed(int x, int y, int button) { (void)x, (void)y, (void)button; }
 	virtual void mouseReleased(int x, int y, int button) { (void)x, (void)y, (void)button; }
-	virtual void mouseScrolled(int x, int y, float scrollX, float scrollY) { (void)x, (void)y, (void)scrollX, (void)scrollY; }
+	virtual void mouseScrolled(int x, int y, float scrollX, float scrollY) {
+		(void)x, (void)y, (void)scrollX, (void)scrollY;
+	}
 	virtual void mouseEntered(int x, int y) { (void)x, (void)y; }
 	virtual void mouseExited(int x, int y) { (void)x, (void)y; }
 

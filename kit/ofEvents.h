@@ -69,7 +69,10 @@ class ofEventArgs {};
 
 class ofKeyEventArgs : public ofEventArgs {
 public:
-	enum Type { Pressed, Released };
+	enum Type {
+		Pressed,
+		Released
+	};
 	Type type = Pressed;
 	int key = 0;     // the kit's key code
 	int keycode = 0; // the window library's key
@@ -80,7 +83,15 @@ public:
 
 class ofMouseEventArgs : public ofEventArgs {
 public:
-	enum Type { Pressed, Moved, Released, Dragged, Scrolled, Entered, Exited };
+	enum Type {
+		Pressed,
+		Moved,
+		Released,
+		Dragged,
+		Scrolled,
+		Entered,
+		Exited
+	};
 	Type type = Moved;
 	float x = 0;
 	float y = 0;

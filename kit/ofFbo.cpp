@@ -70,8 +70,8 @@ void ofFbo::allocate(int width, int height, int internalformat, int) {
 	glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depthStencil);
 
 	colour.allocate(width, height, sizedFormat(internalformat), GL_TEXTURE_RECTANGLE_ARB);
-	glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, colour.getTextureTarget(),
-		colour.getTextureId(), 0);
+	glFramebufferTexture2DEXT(
+		GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, colour.getTextureTarget(), colour.getTextureId(), 0);
 
 	const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
 	glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, previous);

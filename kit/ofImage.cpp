@@ -1,8 +1,8 @@
 #include "ofImage.h"
 
-#include "ofDataPath.h"
 #include "internal/files.h"
 #include "internal/glContext.h"
+#include "ofDataPath.h"
 #include "ofLog.h"
 
 #include <FreeImage.h>

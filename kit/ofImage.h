@@ -24,8 +24,8 @@ constexpr unsigned long long imageDecodedBytesLimit = 1ull << 30;
 // False, with one error line and no pixels, when it cannot be read, or when its header claims
 // a size over kit::imageDecodedBytesLimit or, with a context current, a side longer than that
 // context's textures may have; such an image is refused before its pixels are decoded.
-bool ofLoadImage(ofPixels& pixels, const std::string& fileName,
-	const ofImageLoadSettings& settings = ofImageLoadSettings());
+bool ofLoadImage(
+	ofPixels& pixels, const std::string& fileName, const ofImageLoadSettings& settings = ofImageLoadSettings());
 
 // Shuts FreeImage down if a load started it.
 void ofCloseFreeImage();

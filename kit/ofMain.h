@@ -3,7 +3,6 @@
 
 #include "ofAppGLFWWindow.h"
 #include "ofAppRunner.h"
-#include "ofMainLoop.h"
 #include "ofBaseApp.h"
 #include "ofDataPath.h"
 #include "ofEvents.h"
@@ -12,6 +11,7 @@
 #include "ofImage.h"
 #include "ofKeyboard.h"
 #include "ofLog.h"
+#include "ofMainLoop.h"
 #include "ofSoundPlayer.h"
 #include "ofTrueTypeFont.h"
 #include "ofUtils.h"

@@ -1,8 +1,8 @@
 #include "ofTrueTypeFont.h"
 
-#include "ofDataPath.h"
 #include "internal/files.h"
 #include "internal/glContext.h"
+#include "ofDataPath.h"
 #include "ofLog.h"
 
 #include <GL/glew.h>
@@ -160,11 +160,13 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontsize, bool antial
 		if (systemPath.empty()) {
 			// Pinned by FontTest.LoadResultsAndErrorLines and
 			// Setup.FailedLoadsLogOneLineEachInLoadOrderAndSetupGoesOn.
-			ofLogError("ofTrueTypeFont") << "loadFontFace(): couldn't find font \"" << kit::quotedPath(filename) << "\"";
+			ofLogError("ofTrueTypeFont") << "loadFontFace(): couldn't find font \"" << kit::quotedPath(filename)
+										 << "\"";
 			return false;
 		}
 		ofLogVerbose("ofTrueTypeFont") << "loadFontFace(): \"" << kit::quotedPath(filename)
-			<< "\" not a file in the data folder, loading the system font \"" << kit::quotedPath(systemPath) << "\"";
+									   << "\" not a file in the data folder, loading the system font \""
+									   << kit::quotedPath(systemPath) << "\"";
 		path = systemPath;
 	}
 
@@ -172,8 +174,8 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontsize, bool antial
 	// from a copy in memory, so that nothing depends on the file after set-up. A pipe or a
 	// device is not opened: it would block the open or never end.
 	FT_Face opened = nullptr;
-	FT_Error error = kit::isSpecialFile(path) ? FT_Err_Cannot_Open_Resource
-	                                       : FT_New_Face(library.get(), path.c_str(), 0, &opened);
+	FT_Error error =
+		kit::isSpecialFile(path) ? FT_Err_Cannot_Open_Resource : FT_New_Face(library.get(), path.c_str(), 0, &opened);
 	if (error == 0) {
 		FT_Done_Face(opened);
 		opened = nullptr;
@@ -185,7 +187,8 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontsize, bool antial
 		fontData.clear();
 		// Pinned by FontTest.LoadResultsAndErrorLines and BadMedia.GiveTheirLineOrLoadAndThePlayerRunsOn.
 		ofLogError("ofTrueTypeFont") << "loadFontFace(): couldn't create new face for \"" << kit::quotedPath(filename)
-			<< "\": FT_Error " << error << " " << (error == 1 ? "INVALID FILENAME" : "unknown freetype");
+									 << "\": FT_Error " << error << " "
+									 << (error == 1 ? "INVALID FILENAME" : "unknown freetype");
 		return false;
 	}
 	face.reset(opened);

@@ -54,9 +54,7 @@ void ofApp::setup() {
 	voiceOn.assign(voiceCount, false);
 }
 
-void ofApp::update() {
-	ofSoundUpdate();
-}
+void ofApp::update() { ofSoundUpdate(); }
 
 void ofApp::draw() {
 	canvas.begin(ofFboMode(OF_FBOMODE_PERSPECTIVE | OF_FBOMODE_MATRIXFLIP));

@@ -31,11 +31,13 @@ std::string imageLine(const std::string& name) {
 }
 
 std::string fontLine(int freetypeError) {
-	return "[ error ] ofTrueTypeFont: loadFontFace(): couldn't create new face for \"\"GrenmoorBold.ttf\"\": FT_Error " +
+	return "[ error ] ofTrueTypeFont: loadFontFace(): couldn't create new face for \"\"GrenmoorBold.ttf\"\": "
+		   "FT_Error " +
 		std::to_string(freetypeError) + (freetypeError == 1 ? " INVALID FILENAME" : " unknown freetype");
 }
 
-const std::string recordingLine = "[ error ] ofFmodSoundPlayer: loadSound(): could not load \"../Resources/data/mp3/alti_3.mp3\"";
+const std::string recordingLine =
+	"[ error ] ofFmodSoundPlayer: loadSound(): could not load \"../Resources/data/mp3/alti_3.mp3\"";
 const std::string unallocatedTexture = "[warning] ofGLRenderer: drawing an unallocated texture";
 const std::string fontNotAllocated = "[ error ] ofTrueTypeFont: drawString(): font not allocated";
 
@@ -56,7 +58,18 @@ const Medium frame{"Frame", "cadre1.png", unallocatedTexture};
 const Medium panel{"StartPanel", "panneauDebut.jpg", unallocatedTexture};
 const Medium font{"Font", "GrenmoorBold.ttf", fontNotAllocated};
 
-enum class Damage { empty, randomBytes, truncated, huge, claims60000, claims20000, wide, largest, pipe, deviceLink };
+enum class Damage {
+	empty,
+	randomBytes,
+	truncated,
+	huge,
+	claims60000,
+	claims20000,
+	wide,
+	largest,
+	pipe,
+	deviceLink
+};
 const char* const damageNames[] = {"Empty", "RandomBytes", "Truncated", "Huge", "Claims60000", "Claims20000",
 	"Wide17000", "Largest16384", "Pipe", "DeviceLink"};
 const Colour hugeColour = {200, 40, 120};
@@ -114,9 +127,7 @@ ImageFormat formatOfName(const std::string& path) {
 
 void damage(const std::string& path, Damage how) {
 	switch (how) {
-	case Damage::empty:
-		writeFile(path, "");
-		break;
+	case Damage::empty: writeFile(path, ""); break;
 	case Damage::randomBytes: {
 		std::mt19937 random(7);
 		std::string bytes(65536, '\0');
@@ -131,9 +142,7 @@ void damage(const std::string& path, Damage how) {
 		writeFile(path, whole.substr(0, whole.size() / 2));
 		break;
 	}
-	case Damage::huge:
-		writeFlatImage(path, 8192, 8192, hugeColour, ImageFormat::jpeg);
-		break;
+	case Damage::huge: writeFlatImage(path, 8192, 8192, hugeColour, ImageFormat::jpeg); break;
 	case Damage::claims60000:
 	case Damage::claims20000: {
 		const unsigned side = how == Damage::claims60000 ? 60000 : 20000;
@@ -141,12 +150,8 @@ void damage(const std::string& path, Damage how) {
 		claimImageSize(path, side, side);
 		break;
 	}
-	case Damage::wide:
-		writeFlatImage(path, 17000, 1080, hugeColour, ImageFormat::png);
-		break;
-	case Damage::largest:
-		writeFlatImage(path, 16384, 16384, hugeColour, ImageFormat::jpeg);
-		break;
+	case Damage::wide: writeFlatImage(path, 17000, 1080, hugeColour, ImageFormat::png); break;
+	case Damage::largest: writeFlatImage(path, 16384, 16384, hugeColour, ImageFormat::jpeg); break;
 	case Damage::pipe:
 		boost::filesystem::remove(path);
 		ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
@@ -187,7 +192,7 @@ TEST_P(BadMedia, GiveTheirLineOrLoadAndThePlayerRunsOn) {
 	// without it voice 1's silent photograph.
 	const bool panelFailed = &medium == &panel && !bad.line.empty();
 	ASSERT_TRUE(panelFailed ? waitForScreenColour(*program, photoSampleX(1), photoSampleY, fixturePhotoColour(1, 0))
-	                        : waitForScreenColour(*program, 960, 100, fixturePanelColour()))
+							: waitForScreenColour(*program, 960, 100, fixturePanelColour()))
 		<< program->errorsSoFar();
 	const std::chrono::duration<double> setUp = std::chrono::steady_clock::now() - started;
 	xdotool("key q");
@@ -210,8 +215,7 @@ TEST_P(BadMedia, GiveTheirLineOrLoadAndThePlayerRunsOn) {
 	EXPECT_TRUE(near(picture.at(columnWidth + fixtureFrameBorder / 2, photoSampleY),
 		frameShows ? fixtureFrameColour(1) : fixturePhotoColour(1, 3), 12));
 	const long peakKiB = peakResidentKilobytes(program->processId());
-	std::cout << "set-up to the first frame " << setUp.count() << " s, peak resident " << peakKiB / 1024
-			  << " MiB\n";
+	std::cout << "set-up to the first frame " << setUp.count() << " s, peak resident " << peakKiB / 1024 << " MiB\n";
 	EXPECT_LT(peakKiB / 1024, peakBoundMiB(bad.damage));
 	xdotool("key Escape");
 	const ProgramResult result = program->wait(60);
@@ -240,7 +244,7 @@ TEST_P(BadMedia, GiveTheirLineOrLoadAndThePlayerRunsOn) {
 	EXPECT_EQ(drawLines > 0, !bad.line.empty() && !medium.drawLine.empty()) << drawLines;
 }
 
-INSTANTIATE_TEST_SUITE_P(Player, BadMedia, ::testing::ValuesIn(badMedia),
-	[](const ::testing::TestParamInfo<BadMedium>& info) {
+INSTANTIATE_TEST_SUITE_P(
+	Player, BadMedia, ::testing::ValuesIn(badMedia), [](const ::testing::TestParamInfo<BadMedium>& info) {
 		return std::string(info.param.medium->name) + damageNames[int(info.param.damage)];
 	});

@@ -59,7 +59,8 @@ std::vector<Picture> referenceCanvases(const PlayerFolder& folder) {
 
 // The screen of the given size shows the canvas at the top-left corner, as wide as the screen
 // and as high as the scale taken at set-up makes it.
-testing::AssertionResult screenShows(const Picture& shot, const Picture& canvas, const ScreenSize& screen, int widthAtSetup) {
+testing::AssertionResult screenShows(
+	const Picture& shot, const Picture& canvas, const ScreenSize& screen, int widthAtSetup) {
 	if (shot.width != screen.width || shot.height != screen.height) {
 		return testing::AssertionFailure() << "the screen is " << shot.width << "x" << shot.height << ", expected "
 										   << screen.width << "x" << screen.height;
@@ -85,7 +86,8 @@ bool focusedWindowIs(const std::string& name, double timeoutSeconds) {
 // its one output, so the size is what tells.
 bool resizeScreen(const ScreenSize& size) {
 	runCommand("xrandr --fb " + std::to_string(size.width) + "x" + std::to_string(size.height) + " >/dev/null 2>&1");
-	const Picture shot = screenshotWhen([&](const Picture& p) { return p.width == size.width && p.height == size.height; }, 10);
+	const Picture shot =
+		screenshotWhen([&](const Picture& p) { return p.width == size.width && p.height == size.height; }, 10);
 	return shot.width == size.width && shot.height == size.height;
 }
 
@@ -114,7 +116,8 @@ TEST_P(Desktop, PlayerCoversTheScreenAndFollowsTheKeysThroughFocusLossAndScreenC
 		xdotool("windowfocus --sync " + std::to_string(window));
 	}
 	auto showsState = [&](int state, const ScreenSize& now) {
-		const Picture shot = screenshotWhen([&](const Picture& p) { return bool(screenShows(p, canvases[state], now, screen.width)); });
+		const Picture shot =
+			screenshotWhen([&](const Picture& p) { return bool(screenShows(p, canvases[state], now, screen.width)); });
 		return screenShows(shot, canvases[state], now, screen.width);
 	};
 
@@ -148,7 +151,8 @@ TEST_P(Desktop, PlayerCoversTheScreenAndFollowsTheKeysThroughFocusLossAndScreenC
 	EXPECT_EQ(result.exitStatus, 0) << result.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, Desktop, testing::Combine(testing::ValuesIn(windowManagerKinds), testing::ValuesIn(screens)),
+INSTANTIATE_TEST_SUITE_P(WindowManagers, Desktop,
+	testing::Combine(testing::ValuesIn(windowManagerKinds), testing::ValuesIn(screens)),
 	[](const testing::TestParamInfo<Desktop::ParamType>& info) {
 		const ScreenSize screen = std::get<1>(info.param);
 		return std::string(std::get<0>(info.param).name) + "_" + std::to_string(screen.width) + "x" +
@@ -167,8 +171,8 @@ TEST_P(ClosedStream, PlayerRunsAndEndsOnEscape) {
 	PlayerFolder folder;
 	writeFixture(folder, {startPanelName});
 	XvfbServer server(1920, 1080);
-	RunningProgram program({"/bin/sh", "-c", "exec \"$0\" " + std::to_string(closed) + ">&-", CHOIR_PROGRAM}, folder.bin(),
-		quietAudio);
+	RunningProgram program(
+		{"/bin/sh", "-c", "exec \"$0\" " + std::to_string(closed) + ">&-", CHOIR_PROGRAM}, folder.bin(), quietAudio);
 	const unsigned long window = waitForWindowOf(program.processId());
 	ASSERT_NE(window, 0u) << program.errorsSoFar();
 	xdotool("windowfocus --sync " + std::to_string(window));

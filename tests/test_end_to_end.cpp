@@ -201,8 +201,8 @@ std::string pictureMismatch(const Picture& screen, const Step& step) {
 		for (int y : {100, 900}) {
 			const Colour seen = screen.at(photoSampleX(voice), y);
 			if (!near(seen, expected, colourTolerance)) {
-				differences << mediaVoiceName(voice) << ": photograph " << step.photo[voice] << " " << describe(expected)
-							<< " expected, " << describe(seen) << " seen at y " << y << "; ";
+				differences << mediaVoiceName(voice) << ": photograph " << step.photo[voice] << " "
+							<< describe(expected) << " expected, " << describe(seen) << " seen at y " << y << "; ";
 			}
 		}
 		for (int note = 0; note < mediaNotesPerVoice; note++) {
@@ -312,8 +312,8 @@ std::string describeSound(const SoundSegment& segment, const std::vector<Tone>& 
 // Slides a window over what was recorded after the key, from the press on, until two windows in
 // a row sound as expected at the same level: the fade is over and the sound stays. Reports how
 // long that took.
-std::string waitForSound(const DiskRecording& recording, long pressFrame, const std::vector<Tone>& tones,
-	double timeoutSeconds = 60) {
+std::string waitForSound(
+	const DiskRecording& recording, long pressFrame, const std::vector<Tone>& tones, double timeoutSeconds = 60) {
 	const auto deadline = deadlineIn(timeoutSeconds);
 	std::optional<SoundSegment> last;
 	std::string mismatch;

@@ -13,7 +13,6 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <csignal>
 #include <functional>
@@ -22,7 +21,8 @@ namespace {
 namespace fs = boost::filesystem;
 
 const std::string panelLine = "[ error ] ofImage: loadImage(): couldn't load image from \"\"panneauDebut.jpg\"\"";
-const std::string lastPhotoLine = "[ error ] ofImage: loadImage(): couldn't load image from \"\"photos/soprani_15.jpg\"\"";
+const std::string lastPhotoLine =
+	"[ error ] ofImage: loadImage(): couldn't load image from \"\"photos/soprani_15.jpg\"\"";
 const std::string noDisplayLine =
 	"[ error ] ofAppGLFWWindow: couldn't init GLFW: X11: The DISPLAY environment variable is missing";
 
@@ -30,7 +30,10 @@ const std::string noDisplayLine =
 // one, so that set-up takes seconds; without the start panel, whose error line tells that
 // set-up has begun and whose per-frame warning would tell that a frame was drawn, and without
 // the last photograph, whose line tells that set-up ran to its end.
-enum class Media { fixture, slowSetUp };
+enum class Media {
+	fixture,
+	slowSetUp
+};
 
 struct PlayerRun {
 	PlayerFolder& folder;
@@ -43,7 +46,7 @@ struct Fault {
 	Media media;
 	std::vector<std::string> environment;
 	std::function<void(PlayerRun&)> act;
-	int exitStatus;   // -1 when the process is to be killed by termSignal
+	int exitStatus; // -1 when the process is to be killed by termSignal
 	int termSignal;
 	std::vector<std::string> errorLines;  // the kit's lines on standard error, exactly
 	std::vector<std::string> outputLines; // on standard output; an entry ending in '*' is a prefix

@@ -2,9 +2,9 @@
 // server into a frame buffer of the test's own, read back pixel by pixel.
 
 #include "files.h"
-#include "testWindow.h"
 #include "ofDataPath.h"
 #include "ofTrueTypeFont.h"
+#include "testWindow.h"
 #include "xServer.h"
 
 #include <GL/glew.h>
@@ -51,8 +51,8 @@ std::string notFoundLine(const std::string& quotedName) {
 }
 
 std::string badFaceLine(const std::string& quotedName, const std::string& codeAndName) {
-	return "[ error ] ofTrueTypeFont: loadFontFace(): couldn't create new face for \"" + quotedName +
-		"\": FT_Error " + codeAndName + "\n";
+	return "[ error ] ofTrueTypeFont: loadFontFace(): couldn't create new face for \"" + quotedName + "\": FT_Error " +
+		codeAndName + "\n";
 }
 
 const std::string notAllocatedLine = "[ error ] ofTrueTypeFont: drawString(): font not allocated\n";
@@ -78,7 +78,8 @@ Box freeTypeInkBox(const std::string& text, int x, int y) {
 		const FT_GlyphSlot slot = face->glyph;
 		const int left = static_cast<int>(pen) + slot->bitmap_left;
 		const int top = y - slot->bitmap_top;
-		box = {std::min(box.x0, left), std::min(box.y0, top), std::max(box.x1, left + static_cast<int>(slot->bitmap.width)),
+		box = {std::min(box.x0, left), std::min(box.y0, top),
+			std::max(box.x1, left + static_cast<int>(slot->bitmap.width)),
 			std::max(box.y1, top + static_cast<int>(slot->bitmap.rows))};
 		pen += slot->advance.x / 64;
 		previous = index;
@@ -170,7 +171,8 @@ protected:
 	static Picture readBack() { return readFrameBuffer(canvasWidth, canvasHeight, true); }
 
 	// The pixels that a glyph covers completely: opaque white text over black leaves them white.
-	static std::vector<std::pair<int, int>> fullyCovered(const ofTrueTypeFont& font, const std::string& text, float x, float y) {
+	static std::vector<std::pair<int, int>> fullyCovered(
+		const ofTrueTypeFont& font, const std::string& text, float x, float y) {
 		const Picture picture = drawn(font, text, x, y, {0, 0, 0});
 		std::vector<std::pair<int, int>> pixels;
 		for (int py = 0; py < canvasHeight; py++) {
@@ -211,7 +213,8 @@ TEST_F(FontTest, LoadResultsAndErrorLines) {
 	};
 	const std::vector<Case> cases = {
 		{"a TrueType font in the data folder", fontName,
-			[](const std::string& folder) { fs::copy_file(CHOIR_FONT_SOURCE, folder + "/GrenmoorBold.ttf"); }, true, ""},
+			[](const std::string& folder) { fs::copy_file(CHOIR_FONT_SOURCE, folder + "/GrenmoorBold.ttf"); }, true,
+			""},
 		{"a missing file, no system font of that name", fontName, nothing, false, notFoundLine("\"GrenmoorBold.ttf\"")},
 		{"a text file under the font's name", fontName,
 			[](const std::string& folder) { writeFile(folder + "/GrenmoorBold.ttf", "not a font at all\n"); }, false,
@@ -305,8 +308,8 @@ TEST_F(FontTest, BlendingIsOnForTheTextAndRestoredAfterwards) {
 	};
 	const std::vector<Case> cases = {
 		{"blending off", false, GL_ONE, GL_ZERO, GL_ONE, GL_ZERO, false},
-		{"the renderer's alpha blending", true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
-			false},
+		{"the renderer's alpha blending", true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA,
+			GL_ONE_MINUS_SRC_ALPHA, false},
 		{"additive, separate alpha, 2D textures on", true, GL_ONE, GL_ONE, GL_ZERO, GL_ONE, true},
 	};
 	GLuint otherTexture;
@@ -365,8 +368,8 @@ TEST_F(FontTest, FontWithoutFaceDrawsNothingAndSaysSoAtEachCall) {
 	errorsOf([&] { failedAfterAGoodLoad.load("missing.ttf", 20); });
 	ofTrueTypeFont movedFrom = loadedFont();
 	const ofTrueTypeFont movedTo(std::move(movedFrom));
-	const std::vector<std::pair<const char*, const ofTrueTypeFont*>> fonts = {
-		{"never loaded", &neverLoaded}, {"failed after a good load", &failedAfterAGoodLoad}, {"moved from", &movedFrom}};
+	const std::vector<std::pair<const char*, const ofTrueTypeFont*>> fonts = {{"never loaded", &neverLoaded},
+		{"failed after a good load", &failedAfterAGoodLoad}, {"moved from", &movedFrom}};
 	const Colour background{40, 90, 160};
 	clear(background);
 	const Picture before = readBack();

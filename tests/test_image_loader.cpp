@@ -33,8 +33,8 @@ struct Probe {
 };
 
 // A bitmap of the given type and depth, filled row by row from the top.
-FIBITMAP* makeBitmap(FREE_IMAGE_TYPE type, int width, int height, int bits,
-	const std::function<void(BYTE* row, int y)>& fillRow) {
+FIBITMAP* makeBitmap(
+	FREE_IMAGE_TYPE type, int width, int height, int bits, const std::function<void(BYTE* row, int y)>& fillRow) {
 	FIBITMAP* bitmap = FreeImage_AllocateT(type, width, height, bits);
 	for (int y = 0; y < height; ++y) {
 		fillRow(FreeImage_GetScanLine(bitmap, height - 1 - y), y);
@@ -61,7 +61,8 @@ void writeHalves(const std::string& path, FREE_IMAGE_FORMAT format, int width = 
 		format, path, format == FIF_JPEG ? JPEG_QUALITYSUPERB : 0);
 }
 
-const ofColor rgbaTexels[2][3] = {{{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}}, {{10, 20, 30, 40}, {50, 60, 70, 80}, {90, 100, 110, 120}}};
+const ofColor rgbaTexels[2][3] = {
+	{{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}}, {{10, 20, 30, 40}, {50, 60, 70, 80}, {90, 100, 110, 120}}};
 
 void writeRgbaPng(const std::string& path) {
 	save(makeBitmap(FIT_BITMAP, 3, 2, 32,
@@ -146,9 +147,9 @@ unsigned maxTextureSide() {
 
 struct LoadCase {
 	const char* what;
-	std::string name;                                 // as passed to the loader
-	std::function<void(const std::string&)> write;   // writes the file at its resolved path; none: missing
-	int width, height, channels;                      // 0 channels: the load fails
+	std::string name;                              // as passed to the loader
+	std::function<void(const std::string&)> write; // writes the file at its resolved path; none: missing
+	int width, height, channels;                   // 0 channels: the load fails
 	std::vector<Probe> probes;
 	ofImageLoadSettings settings = {};
 };
@@ -156,8 +157,8 @@ struct LoadCase {
 const std::vector<Probe> halves = {{0, 0, red, 8}, {63, 15, red, 8}, {0, 16, blue, 8}, {63, 31, blue, 8}};
 
 const std::vector<LoadCase> loadCases = {
-	{"JPEG: RGB, top row first", "photos/hommes_0.jpg", [](const std::string& p) { writeHalves(p, FIF_JPEG); }, 64,
-		32, 3, halves},
+	{"JPEG: RGB, top row first", "photos/hommes_0.jpg", [](const std::string& p) { writeHalves(p, FIF_JPEG); }, 64, 32,
+		3, halves},
 	{"PNG with alpha: RGBA", "cadre0.png", writeRgbaPng, 3, 2, 4,
 		{{0, 0, rgbaTexels[0][0], 0}, {1, 0, rgbaTexels[0][1], 0}, {2, 0, rgbaTexels[0][2], 0},
 			{2, 1, rgbaTexels[1][2], 0}}},
@@ -166,8 +167,8 @@ const std::vector<LoadCase> loadCases = {
 	{"16-bit RGB PNG: 8-bit RGB", "deep.png",
 		[](const std::string& p) {
 			writeTwoRowPng(p, FIT_RGB16, 48, FIRGB16{200 * 257, 100 * 257, 50 * 257}, FIRGB16{0, 0xffff, 0});
-		}, 4, 2, 3,
-		{{0, 0, {200, 100, 50}, 0}, {3, 1, {0, 255, 0}, 0}}},
+		},
+		4, 2, 3, {{0, 0, {200, 100, 50}, 0}, {3, 1, {0, 255, 0}, 0}}},
 	{"16-bit grey PNG: 8-bit grey", "deepgrey.png",
 		[](const std::string& p) { writeTwoRowPng<WORD>(p, FIT_UINT16, 16, 100 * 257, 0xffff); }, 4, 2, 1,
 		{{0, 0, {100, 100, 100}, 0}, {3, 1, {255, 255, 255}, 0}}},

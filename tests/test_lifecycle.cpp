@@ -82,9 +82,7 @@ TEST(Lifecycle, EveryEndingRunsExitThenTheDestructorOnceAndReturnsZero) {
 // Under a window manager too, which grants the size asked for some time later: set-up already
 // sees the monitor's size. What the first frame sees there is what the manager has granted by then.
 TEST(Lifecycle, WindowTakesTheMonitorsSizeHiddenAndShowsFullScreenAtTheFirstDraw) {
-	const struct {
-		int width, height;
-	} screens[] = {{2560, 1440}, {1920, 1080}, {1280, 720}};
+	const struct { int width, height; } screens[] = {{2560, 1440}, {1920, 1080}, {1280, 720}};
 	for (const WindowManagerKind& kind : windowManagerKinds) {
 		for (const auto& screen : screens) {
 			SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(screen.width));
@@ -129,6 +127,7 @@ TEST(Program, WithoutADisplayEndsWithStatusOneAndSaysWhy) {
 	RunningProgram program({CHOIR_PROGRAM}, "", {"DISPLAY=", "WAYLAND_DISPLAY="});
 	ProgramResult result = program.wait(30);
 	EXPECT_EQ(result.exitStatus, 1);
-	EXPECT_EQ(result.err, "[ error ] ofAppGLFWWindow: couldn't init GLFW: X11: The DISPLAY environment variable is missing\n");
+	EXPECT_EQ(result.err,
+		"[ error ] ofAppGLFWWindow: couldn't init GLFW: X11: The DISPLAY environment variable is missing\n");
 	EXPECT_EQ(result.out, "");
 }

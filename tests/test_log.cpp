@@ -34,7 +34,8 @@ TEST(Log, LinesGoToTheirStreamInTheKitsFormat) {
 
 TEST(Log, StreamedPartsMakeOneLine) {
 	testing::internal::CaptureStderr();
-	ofLogError("ofTrueTypeFont") << "FT_Error " << 1 << " " << "INVALID FILENAME";
+	ofLogError("ofTrueTypeFont") << "FT_Error " << 1 << " "
+								 << "INVALID FILENAME";
 	EXPECT_EQ(testing::internal::GetCapturedStderr(), "[ error ] ofTrueTypeFont: FT_Error 1 INVALID FILENAME\n");
 }
 

@@ -95,7 +95,8 @@ struct Rgba {
 Rgba pixelAt(FIBITMAP* bitmap, int x, int y) {
 	const int bytesPerPixel = FreeImage_GetBPP(bitmap) / 8;
 	const BYTE* pixel = FreeImage_GetScanLine(bitmap, FreeImage_GetHeight(bitmap) - 1 - y) + x * bytesPerPixel;
-	return {pixel[FI_RGBA_RED], pixel[FI_RGBA_GREEN], pixel[FI_RGBA_BLUE], bytesPerPixel == 4 ? pixel[FI_RGBA_ALPHA] : 255};
+	return {
+		pixel[FI_RGBA_RED], pixel[FI_RGBA_GREEN], pixel[FI_RGBA_BLUE], bytesPerPixel == 4 ? pixel[FI_RGBA_ALPHA] : 255};
 }
 
 // JPEG rounding leaves a flat colour within a few levels.
@@ -126,13 +127,13 @@ TEST(MediaWriter, NotesAreAGMajorScaleInEqualTemperament) {
 		double hertz;
 	};
 	const Case cases[] = {
-		{0, 0, 98.00},   // G2
-		{0, 3, 130.81},  // C3, Do above Si
-		{0, 6, 185.00},  // F#3
-		{1, 1, 220.00},  // A3
-		{1, 5, 329.63},  // E4
-		{2, 0, 392.00},  // G4
-		{2, 6, 739.99},  // F#5
+		{0, 0, 98.00},  // G2
+		{0, 3, 130.81}, // C3, Do above Si
+		{0, 6, 185.00}, // F#3
+		{1, 1, 220.00}, // A3
+		{1, 5, 329.63}, // E4
+		{2, 0, 392.00}, // G4
+		{2, 6, 739.99}, // F#5
 	};
 	for (const Case& c : cases) {
 		EXPECT_NEAR(noteFrequency(c.voice, c.note), c.hertz, 0.01) << "voice " << c.voice << " note " << c.note;
@@ -158,8 +159,8 @@ TEST(MediaWriter, RecordingsDecodeToTheToneAskedFor) {
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
 		const std::string path = dir.path() + "/" + c.name;
-		writeRecording(path, c.format, synthesiseVoiceTone(frequency, seconds, c.sampleRate, c.channels),
-			c.sampleRate, c.channels);
+		writeRecording(path, c.format, synthesiseVoiceTone(frequency, seconds, c.sampleRate, c.channels), c.sampleRate,
+			c.channels);
 		const Recording recording = readRecording(path);
 		EXPECT_EQ(recording.sampleRate, c.sampleRate);
 		EXPECT_EQ(recording.channels, c.channels);
@@ -244,8 +245,14 @@ TEST(MediaWriter, FrameHasAnOpaqueBorderAndATransparentWindow) {
 		bool opaque;
 	};
 	const Case cases[] = {
-		{0, 0, true}, {15, 540, true}, {624, 540, true}, {320, 1079, true}, {320, 15, true},
-		{16, 16, false}, {623, 1063, false}, {320, 540, false},
+		{0, 0, true},
+		{15, 540, true},
+		{624, 540, true},
+		{320, 1079, true},
+		{320, 15, true},
+		{16, 16, false},
+		{623, 1063, false},
+		{320, 540, false},
 	};
 	for (const Case& c : cases) {
 		const Rgba pixel = pixelAt(frame.get(), c.x, c.y);
@@ -336,8 +343,8 @@ TEST(MediaWriter, FixtureSetLeavesOutWhatIsAskedAndIsTheSameEveryTime) {
 	const Bitmap panel = readImage(first.path() + "/" + startPanelName);
 	ASSERT_TRUE(panel);
 	expectColourNear(pixelAt(panel.get(), 960, 540), fixturePanelColour(), 3, "panel");
-	EXPECT_NEAR(dominantFrequency(readRecording(first.path() + "/" + recordingName(2, 3))),
-		noteFrequency(2, 3), 0.01 * noteFrequency(2, 3));
+	EXPECT_NEAR(dominantFrequency(readRecording(first.path() + "/" + recordingName(2, 3))), noteFrequency(2, 3),
+		0.01 * noteFrequency(2, 3));
 }
 
 TEST(MediaWriter, FixtureColoursStayApart) {

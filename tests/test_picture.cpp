@@ -66,8 +66,8 @@ TEST(Picture, PhotographOfEveryStateInEachColumn) {
 			const VoiceState state = stateOf(frame, voice);
 			SCOPED_TRACE("voice " + std::to_string(voice) + (state.on ? " sounding" : " silent") + " at note " +
 				std::to_string(state.note) + (state.alt ? " in the second set" : " in the first set"));
-			EXPECT_TRUE(pixelIs(canvas, photoSampleX(voice), photoSampleY,
-				fixturePhotoColour(voice, photoNumber(state))));
+			EXPECT_TRUE(
+				pixelIs(canvas, photoSampleX(voice), photoSampleY, fixturePhotoColour(voice, photoNumber(state))));
 			// The frame's border lies over the photograph.
 			EXPECT_TRUE(pixelIs(canvas, columnWidth * voice + 5, photoSampleY, fixtureFrameColour(voice)));
 		}
@@ -100,7 +100,8 @@ TEST(Picture, MarkerCoversItsRectangleAndTipAtEveryRowOfEveryColumn) {
 			int wrong = 0;
 			for (int y = row - markerHalf - 4; y < row + markerHalf + 4; y++) {
 				for (int x = std::max(0, left - 4); x < left + markerWidth + markerHalf + 4; x++) {
-					const bool inRectangle = x >= left && x < left + markerWidth && y >= row - markerHalf && y < row + markerHalf;
+					const bool inRectangle =
+						x >= left && x < left + markerWidth && y >= row - markerHalf && y < row + markerHalf;
 					// Pixel centres lie on half pixels, so a centre is inside the tip by a whole number
 					// of pixels, or exactly on its slanted edge, where either colour is right.
 					const double along = x + 0.5 - (left + markerWidth);
@@ -155,11 +156,14 @@ TEST(Picture, LabelsAreDimWhileAVoiceGroupIsSilentAndBrightWhileItSounds) {
 TEST(Picture, StartPanelAndVersionTextCoverTheColumnsUntilTheFirstKey) {
 	PlayerFolder folder;
 	writeFixture(folder);
-	const ProgramResult result = runProbe(folder, {"canvas=" + dumpPath(folder, "first"), "frame",
-		"canvas=" + dumpPath(folder, "second"), anyKey, "frame", "canvas=" + dumpPath(folder, "afterKey")});
+	const ProgramResult result = runProbe(folder,
+		{"canvas=" + dumpPath(folder, "first"), "frame", "canvas=" + dumpPath(folder, "second"), anyKey, "frame",
+			"canvas=" + dumpPath(folder, "afterKey")});
 	ASSERT_EQ(result.exitStatus, 0) << result.err;
 
-	auto inVersionBox = [&](int x, int y) { return x >= versionBox.x0 && x < versionBox.x1 && y >= versionBox.y0 && y < versionBox.y1; };
+	auto inVersionBox = [&](int x, int y) {
+		return x >= versionBox.x0 && x < versionBox.x1 && y >= versionBox.y0 && y < versionBox.y1;
+	};
 	for (const char* name : {"first", "second"}) {
 		SCOPED_TRACE(name);
 		const Picture canvas = readDump(folder, name);
@@ -194,8 +198,8 @@ std::vector<std::string> windowSteps(const PlayerFolder& folder, const std::vect
 	for (int voice = 0; voice < 3; voice++) {
 		steps.push_back(voiceStep(voice, windowStates[voice]));
 	}
-	for (const std::string& step : {std::string("frame"), "canvas=" + dumpPath(folder, "canvas"),
-			 "window=" + dumpPath(folder, "window")}) {
+	for (const std::string& step :
+		{std::string("frame"), "canvas=" + dumpPath(folder, "canvas"), "window=" + dumpPath(folder, "window")}) {
 		steps.push_back(step);
 	}
 	return steps;
@@ -310,8 +314,9 @@ TEST(Picture, FailedLoads) {
 		writeFixture(folder, c.leaveOut);
 		// Three frames under the panel, then the key, then three without it: after the first
 		// frame nothing beneath the panel is left of the canvas's undefined first content.
-		const ProgramResult result = runProbe(folder, {"frame", "frame", "canvas=" + dumpPath(folder, "first"), anyKey,
-			"frame", "frame", "frame", "canvas=" + dumpPath(folder, "after")});
+		const ProgramResult result = runProbe(folder,
+			{"frame", "frame", "canvas=" + dumpPath(folder, "first"), anyKey, "frame", "frame", "frame",
+				"canvas=" + dumpPath(folder, "after")});
 		ASSERT_EQ(result.exitStatus, 0) << result.err;
 		for (int frame = 1; frame <= 6; frame++) {
 			SCOPED_TRACE("frame " + std::to_string(frame));
@@ -335,7 +340,8 @@ TEST(Program, ScreenFollowsTheKeysInEveryColumn) {
 	ASSERT_NE(window, 0u);
 	xdotool("windowfocus --sync " + std::to_string(window));
 
-	Picture shot = screenshotWhen([&](const Picture& p) { return bool(textAt(p, versionBox, fixturePanelColour(), 255)); });
+	Picture shot =
+		screenshotWhen([&](const Picture& p) { return bool(textAt(p, versionBox, fixturePanelColour(), 255)); });
 	ASSERT_EQ(shot.width, canvasWidth);
 	EXPECT_TRUE(pixelIs(shot, 960, 540, fixturePanelColour()));
 	EXPECT_TRUE(textAt(shot, versionBox, fixturePanelColour(), 255));

@@ -2,10 +2,10 @@
 // from a 1920 by 1080 canvas, the canvas's begin/end and its scaled draw into the window.
 
 #include "layout.h"
-#include "testWindow.h"
 #include "ofFbo.h"
 #include "ofGLRenderer.h"
 #include "ofImage.h"
+#include "testWindow.h"
 #include "xServer.h"
 
 #include <gtest/gtest.h>
@@ -159,14 +159,34 @@ TEST_F(Renderer, RectangleAndTriangleCoverTheirCanvasPixels) {
 		bool covered;
 	} probes[] = {
 		// Rectangle from (636, 952) to (702, 992): its corner pixels and the pixels just outside.
-		{636, 952, true}, {701, 952, true}, {636, 991, true}, {701, 991, true},
-		{635, 960, false}, {660, 951, false}, {660, 992, false}, {635, 991, false},
+		{636, 952, true},
+		{701, 952, true},
+		{636, 991, true},
+		{701, 991, true},
+		{635, 960, false},
+		{660, 951, false},
+		{660, 992, false},
+		{635, 991, false},
 		// Tip: the right edge of the rectangle to the point (722, 972).
-		{702, 972, true}, {720, 972, true}, {722, 972, false}, {711, 962, true}, {713, 962, false},
-		{710, 982, true}, {712, 982, false}, {703, 951, false}, {703, 992, false},
+		{702, 972, true},
+		{720, 972, true},
+		{722, 972, false},
+		{711, 962, true},
+		{713, 962, false},
+		{710, 982, true},
+		{712, 982, false},
+		{703, 951, false},
+		{703, 992, false},
 		// Top-left origin, y downward; the canvas's last row and column.
-		{0, 352, true}, {65, 391, true}, {66, 370, false}, {0, 351, false}, {0, 392, false},
-		{1919, 1079, true}, {1900, 1070, true}, {1899, 1075, false}, {1910, 1069, false},
+		{0, 352, true},
+		{65, 391, true},
+		{66, 370, false},
+		{0, 351, false},
+		{0, 392, false},
+		{1919, 1079, true},
+		{1900, 1070, true},
+		{1899, 1075, false},
+		{1910, 1069, false},
 	};
 	for (const auto& probe : probes) {
 		EXPECT_TRUE(colourNear(pixels, probe.x, probe.y, probe.covered ? markerRed : black));
@@ -205,8 +225,8 @@ TEST_F(Renderer, TextureAtNaturalSizeModulatedAndAlphaBlended) {
 			const float alpha = (t.a / 255.f) * (colour.a / 255.f);
 			return int(std::lround(texel * (c / 255.f) * alpha + under * (1 - alpha)));
 		};
-		return ofColor(channel(t.r, colour.r, ground.r), channel(t.g, colour.g, ground.g),
-			channel(t.b, colour.b, ground.b));
+		return ofColor(
+			channel(t.r, colour.r, ground.r), channel(t.g, colour.g, ground.g), channel(t.b, colour.b, ground.b));
 	};
 	for (int y = 0; y < 2; ++y) {
 		for (int x = 0; x < 3; ++x) {
@@ -402,12 +422,12 @@ TEST_F(Renderer, CanvasAllocation) {
 
 	canvas.begin();
 	GLint depthType = 0, depth = 0, stencil = 0, storage = 0;
-	glGetFramebufferAttachmentParameterivEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT,
-		GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE_EXT, &depthType);
-	glGetFramebufferAttachmentParameterivEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT,
-		GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_EXT, &depth);
-	glGetFramebufferAttachmentParameterivEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT,
-		GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_EXT, &stencil);
+	glGetFramebufferAttachmentParameterivEXT(
+		GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE_EXT, &depthType);
+	glGetFramebufferAttachmentParameterivEXT(
+		GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_EXT, &depth);
+	glGetFramebufferAttachmentParameterivEXT(
+		GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_EXT, &stencil);
 	glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depth);
 	glGetRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_INTERNAL_FORMAT_EXT, &storage);
 	glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
@@ -429,4 +449,3 @@ TEST_F(Renderer, IncompleteCanvasLogsItsStatusAndCountsAsNotAllocated) {
 	EXPECT_EQ(boundFrameBuffer(), 0);
 	canvas.end();
 }
-

@@ -81,8 +81,8 @@ TEST(Setup, ScreenScaleComesFromTheMonitorsWidth) {
 	const struct {
 		int width, height;
 		float scale;
-	} screens[] = {{1280, 720, 0.6666667f}, {1440, 900, 0.75f}, {1920, 1080, 1.0f}, {2560, 1440, 1.3333334f},
-		{3840, 2160, 2.0f}};
+	} screens[] = {
+		{1280, 720, 0.6666667f}, {1440, 900, 0.75f}, {1920, 1080, 1.0f}, {2560, 1440, 1.3333334f}, {3840, 2160, 2.0f}};
 	for (const auto& screen : screens) {
 		SCOPED_TRACE(screen.width);
 		ProgramResult result = runProbe(folder, screen.width, screen.height);
@@ -154,15 +154,17 @@ TEST(Setup, WithoutTheMediaFolderOrThroughALinkTheLinesNameTheRootAsWritten) {
 		std::function<void(const PlayerFolder&)> lay;
 	} layouts[] = {
 		{"no media folder", [](const PlayerFolder&) {}},
-		{"Resources a link to an empty folder's parent", [](const PlayerFolder& folder) {
-			 fs::remove(folder.top() + "/Resources");
-			 fs::create_directories(folder.top() + "/elsewhere/data");
-			 fs::create_directory_symlink("elsewhere", folder.top() + "/Resources");
-		 }},
-		{"data a link to an empty folder", [](const PlayerFolder& folder) {
-			 fs::create_directories(folder.top() + "/media");
-			 fs::create_directory_symlink("../media", folder.data());
-		 }},
+		{"Resources a link to an empty folder's parent",
+			[](const PlayerFolder& folder) {
+				fs::remove(folder.top() + "/Resources");
+				fs::create_directories(folder.top() + "/elsewhere/data");
+				fs::create_directory_symlink("elsewhere", folder.top() + "/Resources");
+			}},
+		{"data a link to an empty folder",
+			[](const PlayerFolder& folder) {
+				fs::create_directories(folder.top() + "/media");
+				fs::create_directory_symlink("../media", folder.data());
+			}},
 	};
 	for (const auto& layout : layouts) {
 		SCOPED_TRACE(layout.name);

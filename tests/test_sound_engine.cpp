@@ -53,13 +53,15 @@ protected:
 	// the working directory.
 	std::string writtenFile(const std::string& name) const { return temporary.path() + "/Resources/data/" + name; }
 
-	void write(const std::string& name, AudioFormat format, int sampleRate, const std::vector<int16_t>& samples, int channels = 2) {
+	void write(const std::string& name, AudioFormat format, int sampleRate, const std::vector<int16_t>& samples,
+		int channels = 2) {
 		writeExactRecording(writtenFile(name), format, sampleRate, channels, samples);
 	}
 
 	// A voice tone, for the lossy formats.
 	void writeTone(const std::string& name, AudioFormat format, int sampleRate, int channels, double frequency) {
-		writeRecording(writtenFile(name), format, synthesiseVoiceTone(frequency, 0.5, sampleRate, channels), sampleRate, channels);
+		writeRecording(
+			writtenFile(name), format, synthesiseVoiceTone(frequency, 0.5, sampleRate, channels), sampleRate, channels);
 	}
 
 	std::vector<float> render(int frames) {
@@ -82,7 +84,8 @@ protected:
 float asOutput(int16_t sample) { return float(sample) / 32768.0f; }
 
 // Compares a stereo rendering with the frames of a recording picked by frameAt(k).
-void expectFrames(const std::vector<float>& out, const kit::DecodedSound& sound, const std::function<int64_t(int)>& frameAt) {
+void expectFrames(
+	const std::vector<float>& out, const kit::DecodedSound& sound, const std::function<int64_t(int)>& frameAt) {
 	const int frames = int(out.size() / 2);
 	for (int k = 0; k < frames; ++k) {
 		const int64_t frame = frameAt(k);
@@ -230,8 +233,14 @@ TEST_F(SoundEngine, AFailedDecodeTellsWhyOnAVerboseLine) {
 	startWithoutOutput();
 	writeTone("good.mp3", AudioFormat::mp3, rate, 2, 330);
 	const std::string mp3 = readFile(dataFile("good.mp3"));
-	const std::string noDecoder = "no decoder for the content: not a container libsndfile reads, and no MPEG audio frame";
-	enum class Make { missing, pipe, folder, content };
+	const std::string noDecoder =
+		"no decoder for the content: not a container libsndfile reads, and no MPEG audio frame";
+	enum class Make {
+		missing,
+		pipe,
+		folder,
+		content
+	};
 	const struct {
 		const char* name;
 		Make make;
@@ -246,7 +255,8 @@ TEST_F(SoundEngine, AFailedDecodeTellsWhyOnAVerboseLine) {
 		{"text.mp3", Make::content, "not a recording\n", noDecoder},
 		// libmpg123 needs more than one frame to be sure of a stream.
 		{"cut.mp3", Make::content, mp3.substr(0, 400), noDecoder},
-		{"riff.wav", Make::content, "RIFF and nothing of a wave file", "libsndfile cannot read it: Format not recognised."},
+		{"riff.wav", Make::content, "RIFF and nothing of a wave file",
+			"libsndfile cannot read it: Format not recognised."},
 	};
 	struct LogLevelKept {
 		~LogLevelKept() { ofSetLogLevel(OF_LOG_NOTICE); }
@@ -499,8 +509,9 @@ TEST_F(SoundEngine, OpeningTheDefaultOutputWritesNothingButTheKitsWarning) {
 	const std::string errors = ::testing::internal::GetCapturedStderr();
 	const std::string notices = ::testing::internal::GetCapturedStdout();
 	EXPECT_EQ(errors, "");
-	EXPECT_TRUE(notices.empty() || (notices.rfind("[warning] ofSoundDevice: ", 0) == 0 &&
-		std::count(notices.begin(), notices.end(), '\n') == 1)) << notices;
+	EXPECT_TRUE(notices.empty() ||
+		(notices.rfind("[warning] ofSoundDevice: ", 0) == 0 && std::count(notices.begin(), notices.end(), '\n') == 1))
+		<< notices;
 }
 
 // SDL's disk output writes what the device would play: the recording itself, sample for sample.

@@ -181,9 +181,8 @@ TEST_F(VoiceMixer, EdgeCasesFrameByFrame) {
 	const auto choose = [](int voice, int note) { return [voice, note](ofApp& a) { a.currentNote[voice] = note; }; };
 	// Moves a sounding recording to a frame (the fraction's middle, so truncation finds it).
 	const auto place = [](int voice, int note, int frame) {
-		return [voice, note, frame](ofApp& a) {
-			a.notePlayers[voice][note].setPosition(float((frame + 0.5) / recordingFrames));
-		};
+		return [voice, note, frame](
+				   ofApp& a) { a.notePlayers[voice][note].setPosition(float((frame + 0.5) / recordingFrames)); };
 	};
 	// Stored values that only the mixer's own calls can put right again.
 	const Change scrambleStoredValues = [](ofApp& a) {
@@ -225,18 +224,15 @@ TEST_F(VoiceMixer, EdgeCasesFrameByFrame) {
 		{"all groups silent: nothing starts, every player is given volume 0 and speed +1",
 			concat({{{{scrambleStoredValues}, {{0, 0, 0, false}, {1, 3, 0, false}, {2, 6, 0, false}}}}, frames(3)})},
 		{"a group switched on starts only its chosen note",
-			{{{choose(1, 2), on(1)}, {{1, 2, 0.2f, true, at(735), 1}, {1, 0, 0, false}}},
-				{{}, {{1, 2, 0.4f, true}}},
+			{{{choose(1, 2), on(1)}, {{1, 2, 0.2f, true, at(735), 1}, {1, 0, 0, false}}}, {{}, {{1, 2, 0.4f, true}}},
 				{{}, {{1, 2, 0.6f, true}}},
 				{{}, {{1, 2, 0.8f, true, at(4 * 735)}, {1, 3, 0, false}, {0, 2, 0, false}}}}},
 		{"a silent group's note changes start nothing",
 			{{{choose(0, 3)}, {{0, 3, 0, false}, {0, 0, 0, false}}}, {{choose(0, 5)}, {{0, 5, 0, false}}}}},
 		{"a group switched off at the ceiling: its note stops in the fifth frame",
 			concat({{{{on(2), choose(2, 1)}, {}}}, frames(3),
-				{{{off(2)}, {{2, 1, 0.60000002f, true}, {2, 0, 0, false}}},
-					{{}, {{2, 1, 0.40000004f, true}}},
-					{{}, {{2, 1, 0.20000003f, true}}},
-					{{}, {{2, 1, twoToMinus25, true}}},
+				{{{off(2)}, {{2, 1, 0.60000002f, true}, {2, 0, 0, false}}}, {{}, {{2, 1, 0.40000004f, true}}},
+					{{}, {{2, 1, 0.20000003f, true}}}, {{}, {{2, 1, twoToMinus25, true}}},
 					{{}, {{2, 1, 0, false, 0, 1}, {2, 0, 0, false}}}}})},
 		{"two note changes one frame apart: the note passed over starts and stops",
 			concat({{{{on(0)}, {}}}, frames(3),

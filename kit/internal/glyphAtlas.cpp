@@ -116,7 +116,8 @@ GlyphAtlas GlyphAtlas::render(FT_FaceRec_* face, int firstCode, int lastCode, bo
 		widest = std::max(widest, bitmaps[i].width + 2 * glyphPadding);
 	}
 
-	atlas.width = nextPowerOfTwo(std::max(widest, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(paddedArea))))));
+	atlas.width =
+		nextPowerOfTwo(std::max(widest, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(paddedArea))))));
 	atlas.height = packShelves(bitmaps, atlas.width);
 
 	atlas.texels.assign(static_cast<size_t>(atlas.width) * atlas.height * 2, 0);

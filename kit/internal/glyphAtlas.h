@@ -14,8 +14,8 @@ struct GlyphAtlas {
 	struct Glyph {
 		unsigned index = 0; // FreeType's glyph index, for kerning
 		float advance = 0;
-		float left = 0;     // from the pen to the bitmap's left edge
-		float top = 0;      // from the baseline up to the bitmap's top edge
+		float left = 0; // from the pen to the bitmap's left edge
+		float top = 0;  // from the baseline up to the bitmap's top edge
 		float width = 0;
 		float height = 0;
 		float u0 = 0, v0 = 0, u1 = 0, v1 = 0; // the glyph's corners in the atlas, 0 to 1

@@ -84,7 +84,8 @@ xkb_mod_mask_t X11KeyboardLayout::levelThreeMask() const {
 		xkb_layout_index_t layout;
 		xkb_keycode_t found = XKB_KEYCODE_INVALID;
 	} search{layout};
-	xkb_keymap_key_for_each(keymap.get(),
+	xkb_keymap_key_for_each(
+		keymap.get(),
 		[](xkb_keymap* map, xkb_keycode_t key, void* data) {
 			auto* search = static_cast<Search*>(data);
 			const xkb_keysym_t* symbols = nullptr;

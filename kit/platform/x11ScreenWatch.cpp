@@ -57,7 +57,8 @@ bool X11ScreenWatch::size(int& width, int& height) const {
 	unsigned rootHeight = 0;
 	unsigned border = 0;
 	unsigned depth = 0;
-	if (!XGetGeometry(windowDisplay, DefaultRootWindow(windowDisplay), &root, &x, &y, &rootWidth, &rootHeight, &border, &depth)) {
+	if (!XGetGeometry(
+			windowDisplay, DefaultRootWindow(windowDisplay), &root, &x, &y, &rootWidth, &rootHeight, &border, &depth)) {
 		return false;
 	}
 	width = int(rootWidth);

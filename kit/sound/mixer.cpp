@@ -28,9 +28,7 @@ Mixer::Channel* Mixer::find(ChannelHandle handle) {
 	return channel.sound && channel.generation == handle.generation ? &channel : nullptr;
 }
 
-const Mixer::Channel* Mixer::find(ChannelHandle handle) const {
-	return const_cast<Mixer*>(this)->find(handle);
-}
+const Mixer::Channel* Mixer::find(ChannelHandle handle) const { return const_cast<Mixer*>(this)->find(handle); }
 
 template <class Change>
 void Mixer::change(ChannelHandle handle, Change change) {

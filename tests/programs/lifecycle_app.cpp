@@ -28,7 +28,9 @@ public:
 	LifecycleApp() { report("constructed"); }
 	~LifecycleApp() override { report("destroyed"); }
 
-	void setup() override { report("setup width=%d height=%d visible=%d", ofGetWidth(), ofGetHeight(), windowVisible()); }
+	void setup() override {
+		report("setup width=%d height=%d visible=%d", ofGetWidth(), ofGetHeight(), windowVisible());
+	}
 	void update() override {
 		if (++updates <= 2) {
 			report("update %d", updates);
@@ -36,7 +38,8 @@ public:
 	}
 	void draw() override {
 		if (++draws <= 2) {
-			report("draw %d visible=%d fullscreen=%d width=%d", draws, windowVisible(), windowFullscreen(), ofGetWidth());
+			report(
+				"draw %d visible=%d fullscreen=%d width=%d", draws, windowVisible(), windowFullscreen(), ofGetWidth());
 		}
 	}
 	void exit() override { report("exit"); }

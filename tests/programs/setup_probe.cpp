@@ -38,16 +38,18 @@ public:
 			frames += frame.isAllocated();
 		}
 		std::printf("versionText=%s\n", versionText.c_str());
-		std::printf("volumeStep=%08x volumeMax=%08x screenScale=%08x\n", bitsOf(volumeStep), bitsOf(volumeMax), bitsOf(screenScale));
+		std::printf("volumeStep=%08x volumeMax=%08x screenScale=%08x\n", bitsOf(volumeStep), bitsOf(volumeMax),
+			bitsOf(screenScale));
 		std::printf("canvas=%d %gx%g\n", canvas.isAllocated(), canvas.getWidth(), canvas.getHeight());
 		std::printf("font=%d startPanel=%gx%g\n", font.isLoaded(), startPanel.getWidth(), startPanel.getHeight());
-		std::printf("sizes currentNote=%zu voiceOn=%zu noteVolume=%zux%zu notePlayers=%zux%zu voicePhotos=%zux%zu voiceFrames=%zu\n",
+		std::printf("sizes currentNote=%zu voiceOn=%zu noteVolume=%zux%zu notePlayers=%zux%zu voicePhotos=%zux%zu "
+					"voiceFrames=%zu\n",
 			currentNote.size(), voiceOn.size(), noteVolume.size(), noteVolume.at(0).size(), notePlayers.size(),
 			notePlayers.at(0).size(), voicePhotos.size(), voicePhotos.at(0).size(), voiceFrames.size());
 		std::printf("players loaded=%d looping=%d silent=%d playing=%d photos=%d frames=%d\n", loaded, looping, silent,
 			playing, photos, frames);
-		std::printf("voiceOn=%d%d%d currentNote=%d%d%d\n", int(voiceOn[0]), int(voiceOn[1]), int(voiceOn[2]), currentNote[0],
-			currentNote[1], currentNote[2]);
+		std::printf("voiceOn=%d%d%d currentNote=%d%d%d\n", int(voiceOn[0]), int(voiceOn[1]), int(voiceOn[2]),
+			currentNote[0], currentNote[1], currentNote[2]);
 		std::printf("setup done\n");
 		std::fflush(stdout);
 	}

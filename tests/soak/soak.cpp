@@ -343,8 +343,8 @@ void checkRecording(const std::string& path, const AudioTimeline& timeline, cons
 				silent = false;
 				if (zeroRun >= gapFrames && runSounding && sounding) {
 					if (figures.gaps++ < 5) {
-						std::cout << "soak: gap of " << zeroRun << " frames ending at " << timeline.timeOf(double(offset + 8 * frame))
-							<< " s" << std::endl;
+						std::cout << "soak: gap of " << zeroRun << " frames ending at "
+								  << timeline.timeOf(double(offset + 8 * frame)) << " s" << std::endl;
 					}
 				}
 				zeroRun = 0;
@@ -377,8 +377,9 @@ void printFigures(const Figures& figures, int minutes, unsigned seed, bool passe
 	for (size_t i = 0; i < figures.rssKilobytes.size(); ++i) {
 		rss << (i ? "," : "") << figures.rssKilobytes[i];
 	}
-	const long growth = figures.rssKilobytes.empty() ? 0 :
-		*std::max_element(figures.rssKilobytes.begin(), figures.rssKilobytes.end()) - figures.rssKilobytes.front();
+	const long growth = figures.rssKilobytes.empty()
+		? 0
+		: *std::max_element(figures.rssKilobytes.begin(), figures.rssKilobytes.end()) - figures.rssKilobytes.front();
 	char line[1024];
 	std::snprintf(line, sizeof line,
 		"soak %s: minutes %d seed %u presses %d (bursts %d, holds %d) picture checks %d failed %d "
@@ -386,7 +387,8 @@ void printFigures(const Figures& figures, int minutes, unsigned seed, bool passe
 		"steady rate %.1f frames/s (%.4f of 44100), gaps %d, repeated buffers %d; exit status %d",
 		passed ? "PASSED" : "FAILED", minutes, seed, figures.presses, figures.bursts, figures.holds, figures.checks,
 		figures.failedChecks, rss.str().c_str(), growth, static_cast<unsigned long long>(figures.audioBytes),
-		figures.expectedAudioBytes, figures.expectedAudioBytes > 0 ? double(figures.audioBytes) / figures.expectedAudioBytes : 0,
+		figures.expectedAudioBytes,
+		figures.expectedAudioBytes > 0 ? double(figures.audioBytes) / figures.expectedAudioBytes : 0,
 		figures.steadyRate, figures.steadyRate / 44100, figures.gaps, figures.repeats, figures.exitStatus);
 	std::cout << line << std::endl;
 }
@@ -447,7 +449,7 @@ int main(int argc, char** argv) {
 		figures.rssKilobytes.push_back(residentKilobytes(program->processId()));
 		timeline.add(secondsSince(start), fileSize(audioPath));
 		std::cout << "soak: minute " << minute << " rss " << figures.rssKilobytes.back() << " kB, presses "
-			<< figures.presses << ", failed checks " << figures.failedChecks << std::endl;
+				  << figures.presses << ", failed checks " << figures.failedChecks << std::endl;
 	}
 
 	xdotool("key Escape");
@@ -458,7 +460,8 @@ int main(int argc, char** argv) {
 	checkRecording(audioPath, timeline, model, figures);
 	if (result.exitStatus != 0) {
 		std::cout << "soak: the player ended with status " << result.exitStatus << ", signal " << result.termSignal
-			<< "\n" << result.err << std::endl;
+				  << "\n"
+				  << result.err << std::endl;
 	}
 	const bool passed = holds(figures);
 	printFigures(figures, minutes, seed, passed);

@@ -12,8 +12,8 @@ std::vector<int16_t> rampSamples(int frames, int channels, int first, int step) 
 	return samples;
 }
 
-void writeExactRecording(const std::string& path, AudioFormat format, int sampleRate, int channels,
-	const std::vector<int16_t>& samples) {
+void writeExactRecording(
+	const std::string& path, AudioFormat format, int sampleRate, int channels, const std::vector<int16_t>& samples) {
 	// libsndfile scales floats by 32767 into 16 bits, so this division comes back exactly.
 	std::vector<float> scaled(samples.begin(), samples.end());
 	for (float& sample : scaled) {

@@ -12,5 +12,5 @@
 std::vector<int16_t> rampSamples(int frames, int channels, int first = 1000, int step = 7);
 
 // Writes 16-bit samples so that a lossless format (WAV, FLAC) decodes to exactly them.
-void writeExactRecording(const std::string& path, AudioFormat format, int sampleRate, int channels,
-	const std::vector<int16_t>& samples);
+void writeExactRecording(
+	const std::string& path, AudioFormat format, int sampleRate, int channels, const std::vector<int16_t>& samples);

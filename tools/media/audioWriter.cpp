@@ -24,8 +24,8 @@ double smoothRamp(double x) {
 }
 } // namespace
 
-void writeRecording(const std::string& path, AudioFormat format, const std::vector<float>& interleaved,
-	int sampleRate, int channels) {
+void writeRecording(
+	const std::string& path, AudioFormat format, const std::vector<float>& interleaved, int sampleRate, int channels) {
 	SF_INFO info{};
 	info.samplerate = sampleRate;
 	info.channels = channels;
@@ -54,8 +54,8 @@ std::vector<float> synthesiseVoiceTone(double frequency, double seconds, int sam
 	for (double strength : harmonics) {
 		harmonicSum += strength;
 	}
-	const double vibratoRate = 5.0;      // Hz
-	const double vibratoDepth = 0.006;   // relative pitch swing, about a tenth of a semitone
+	const double vibratoRate = 5.0;    // Hz
+	const double vibratoDepth = 0.006; // relative pitch swing, about a tenth of a semitone
 	// The partials seldom peak together: the tone reaches about a third of full scale, so three
 	// groups sounding at once stay clear of clipping.
 	const double peak = 0.5;

@@ -20,15 +20,14 @@ using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
 Bitmap allocate(int width, int height, int bitsPerPixel) {
 	Bitmap bitmap(FreeImage_Allocate(width, height, bitsPerPixel));
 	if (!bitmap) {
-		throw std::runtime_error("cannot allocate a " + std::to_string(width) + "x" + std::to_string(height) + " image");
+		throw std::runtime_error(
+			"cannot allocate a " + std::to_string(width) + "x" + std::to_string(height) + " image");
 	}
 	return bitmap;
 }
 
 // FreeImage keeps rows bottom-up; every caller here counts y from the top.
-BYTE* row(FIBITMAP* bitmap, int y) {
-	return FreeImage_GetScanLine(bitmap, FreeImage_GetHeight(bitmap) - 1 - y);
-}
+BYTE* row(FIBITMAP* bitmap, int y) { return FreeImage_GetScanLine(bitmap, FreeImage_GetHeight(bitmap) - 1 - y); }
 
 void setPixel(BYTE* pixel, Colour colour) {
 	pixel[FI_RGBA_RED] = colour.r;
@@ -235,8 +234,8 @@ void claimImageSize(const std::string& path, unsigned width, unsigned height) {
 	}
 }
 
-void writeFlatImage(const std::string& path, int width, int height, Colour colour, ImageFormat format,
-	const ImageText* text) {
+void writeFlatImage(
+	const std::string& path, int width, int height, Colour colour, ImageFormat format, const ImageText* text) {
 	Bitmap bitmap = allocate(width, height, 24);
 	fill(bitmap.get(), colour);
 	if (text) {
@@ -298,11 +297,8 @@ void writeOrientedJpeg(const std::string& path, int width, int height, Colour to
 	paint(bitmap.get(), [&](int, int y, BYTE* pixel) { setPixel(pixel, y < height / 2 ? top : bottom); });
 	// The raw EXIF block as the JPEG writer copies it into APP1: the signature, a little-endian
 	// TIFF header and one directory holding the orientation alone.
-	const BYTE exif[] = {'E', 'x', 'i', 'f', 0, 0,
-		'I', 'I', 42, 0, 8, 0, 0, 0,
-		1, 0,
-		0x12, 0x01, 3, 0, 1, 0, 0, 0, BYTE(orientation), 0, 0, 0,
-		0, 0, 0, 0};
+	const BYTE exif[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0,
+		BYTE(orientation), 0, 0, 0, 0, 0, 0, 0};
 	FITAG* tag = FreeImage_CreateTag();
 	FreeImage_SetTagKey(tag, "ExifRaw");
 	FreeImage_SetTagLength(tag, sizeof(exif));

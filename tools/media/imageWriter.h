@@ -9,7 +9,10 @@ struct Colour {
 	uint8_t r = 0, g = 0, b = 0;
 };
 
-enum class ImageFormat { jpeg, png };
+enum class ImageFormat {
+	jpeg,
+	png
+};
 
 // Text centred across an image, one or more lines split at '\n' (UTF-8), drawn with the given TTF.
 // The size is the font's pixel size, made smaller when the widest line would not fit 80 % of the width;
@@ -25,8 +28,8 @@ struct ImageText {
 // Every writer throws std::runtime_error when the file cannot be written or the font not read.
 
 // An RGB image of one colour, with the text over it when given.
-void writeFlatImage(const std::string& path, int width, int height, Colour colour, ImageFormat format,
-	const ImageText* text = nullptr);
+void writeFlatImage(
+	const std::string& path, int width, int height, Colour colour, ImageFormat format, const ImageText* text = nullptr);
 
 // An RGBA PNG frame: an opaque border of the given width and colour around a fully transparent
 // window (alpha 0, colour black).

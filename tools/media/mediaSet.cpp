@@ -26,7 +26,7 @@ struct MediaSetLook {
 	Colour (*frameColour)(int voice);
 	int frameBorder;
 	Colour panelColour;
-	bool withTexts;  // the photographs' voice and number, the panel's title
+	bool withTexts; // the photographs' voice and number, the panel's title
 };
 
 Colour fromHsv(double hueDegrees, double saturation, double value) {
@@ -35,12 +35,30 @@ Colour fromHsv(double hueDegrees, double saturation, double value) {
 	const double x = c * (1 - std::fabs(std::fmod(h, 2.0) - 1));
 	double r = 0, g = 0, b = 0;
 	switch (int(h)) {
-	case 0: r = c; g = x; break;
-	case 1: r = x; g = c; break;
-	case 2: g = c; b = x; break;
-	case 3: g = x; b = c; break;
-	case 4: r = x; b = c; break;
-	default: r = c; b = x; break;
+	case 0:
+		r = c;
+		g = x;
+		break;
+	case 1:
+		r = x;
+		g = c;
+		break;
+	case 2:
+		g = c;
+		b = x;
+		break;
+	case 3:
+		g = x;
+		b = c;
+		break;
+	case 4:
+		r = x;
+		b = c;
+		break;
+	default:
+		r = c;
+		b = x;
+		break;
 	}
 	const double m = value - c;
 	auto channel = [m](double v) { return uint8_t(std::lround((v + m) * 255)); };
@@ -89,7 +107,8 @@ void writeMediaSet(const std::string& dir, const MediaSetOptions& options, const
 			}
 		}
 		if (wanted(frameName(voice))) {
-			writeFramePng(pathOf(frameName(voice)), columnWidth, canvasHeight, look.frameBorder, look.frameColour(voice));
+			writeFramePng(
+				pathOf(frameName(voice)), columnWidth, canvasHeight, look.frameBorder, look.frameColour(voice));
 		}
 		for (int photo = 0; photo < mediaPhotosPerVoice; ++photo) {
 			if (!wanted(photoName(voice, photo))) {
@@ -119,9 +138,7 @@ std::string photoName(int voice, int photo) {
 	return "photos/" + mediaVoiceName(voice) + "_" + std::to_string(photo) + ".jpg";
 }
 
-std::string frameName(int voice) {
-	return "cadre" + std::to_string(voice) + ".png";
-}
+std::string frameName(int voice) { return "cadre" + std::to_string(voice) + ".png"; }
 
 double noteFrequency(int voice, int note) {
 	// Semitones of Sol La Si Do Re Mi Fa# above G; G2 lies 26 semitones below A4.
@@ -138,9 +155,7 @@ Colour fixtureFrameColour(int voice) {
 	return colours[voice];
 }
 
-Colour fixturePanelColour() {
-	return {255, 128, 0};
-}
+Colour fixturePanelColour() { return {255, 128, 0}; }
 
 void writeDemoMediaSet(const std::string& dir, const MediaSetOptions& options) {
 	if (options.fontSource.empty()) {
@@ -150,6 +165,6 @@ void writeDemoMediaSet(const std::string& dir, const MediaSetOptions& options) {
 }
 
 void writeFixtureMediaSet(const std::string& dir, const MediaSetOptions& options) {
-	writeMediaSet(dir, options,
-		{0.5, fixturePhotoColour, fixtureFrameColour, fixtureFrameBorder, fixturePanelColour(), false});
+	writeMediaSet(
+		dir, options, {0.5, fixturePhotoColour, fixtureFrameColour, fixtureFrameBorder, fixturePanelColour(), false});
 }

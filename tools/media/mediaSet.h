@@ -15,21 +15,21 @@ constexpr int mediaPhotosPerVoice = 16;
 const std::string& mediaVoiceName(int voice);
 
 // Names relative to the media folder.
-std::string recordingName(int voice, int note);  // "mp3/alti_3.mp3" for voice 1, note 2
-std::string photoName(int voice, int photo);     // "photos/hommes_4.jpg"
-std::string frameName(int voice);                // "cadre0.png"
-extern const char* const startPanelName;         // "panneauDebut.jpg"
-extern const char* const fontName;               // "GrenmoorBold.ttf"
+std::string recordingName(int voice, int note); // "mp3/alti_3.mp3" for voice 1, note 2
+std::string photoName(int voice, int photo);    // "photos/hommes_4.jpg"
+std::string frameName(int voice);               // "cadre0.png"
+extern const char* const startPanelName;        // "panneauDebut.jpg"
+extern const char* const fontName;              // "GrenmoorBold.ttf"
 
 // The pitch of a note (0 "Sol" to 6 "Fa#") of a G major scale in equal temperament, A at 440 Hz:
 // hommes from G2 (98 Hz), alti an octave higher, soprani another.
 double noteFrequency(int voice, int note);
 
 struct MediaSetOptions {
-	std::string fontSource;           // copied in as GrenmoorBold.ttf and draws the demo's texts;
-	                                  // the fixture set leaves the font out when empty
-	double recordingSeconds = 0;      // 0: the set's own length, 4 s for the demo, 0.5 s for the fixture
-	std::set<std::string> leaveOut;   // names relative to the folder, e.g. "mp3/alti_3.mp3"
+	std::string fontSource;         // copied in as GrenmoorBold.ttf and draws the demo's texts;
+									// the fixture set leaves the font out when empty
+	double recordingSeconds = 0;    // 0: the set's own length, 4 s for the demo, 0.5 s for the fixture
+	std::set<std::string> leaveOut; // names relative to the folder, e.g. "mp3/alti_3.mp3"
 };
 
 // Write every file of the set, folders included, into dir; the same bytes on every run.
