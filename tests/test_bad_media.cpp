@@ -167,12 +167,23 @@ void damage(const std::string& path, Damage how) {
 // adds its pixels, decoded and copied (3 bytes a pixel, twice at the copy), then kept beside
 // its texture (4 bytes a texel in llvmpipe): about 450 MiB more at 8192 x 8192, 1.8 GiB at
 // 16384 x 16384. A claim decoded as the header says would take 1.2 GB at 20000 x 20000.
-long peakBoundMiB(Damage how) {
+long plainPeakBoundMiB(Damage how) {
 	switch (how) {
 	case Damage::huge: return 1100;
 	case Damage::largest: return 2600;
 	default: return 600;
 	}
+}
+
+// A program built with AddressSanitizer also holds shadow memory (an eighth of what it maps)
+// and a quarantine of freed blocks (256 MiB at most).
+long peakBoundMiB(Damage how) {
+	const long plain = plainPeakBoundMiB(how);
+#if defined(__SANITIZE_ADDRESS__)
+	return plain + plain / 8 + 256 + 64;
+#else
+	return plain;
+#endif
 }
 
 class BadMedia : public ::testing::TestWithParam<BadMedium> {};
