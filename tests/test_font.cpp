@@ -405,3 +405,15 @@ TEST_F(FontTest, AFontFileEmptiedAfterLoadingChangesNothing) {
 	std::ofstream(data.path() + "/" + fontName, std::ios::trunc).close();
 	EXPECT_TRUE(drawn(font, "-Fa# VERSION 1.2", 7, 50, {0, 0, 0}) == expected);
 }
+
+TEST_F(FontTest, AFaceWhoseGlyphsAreThousandsOfPixelsAcrossLoadsWithoutThem) {
+	// A damaged face (found by fuzzing) whose every glyph outline is about 5800 x 3500 pixels at
+	// 20 pt: rendered, its 95 glyphs would take gigabytes and minutes.
+	fs::copy_file(std::string(CHOIR_SOURCE_DIR) + "/fuzz/corpus/font/oversized-glyphs.ttf",
+		data.path() + "/" + fontName, fs::copy_options::overwrite_existing);
+	ofTrueTypeFont font;
+	EXPECT_TRUE(font.load(fontName, 20, true, true, false, 0.3f, 0));
+	const Picture picture = drawn(font, "-Sol", 7, 50, black);
+	const Box ink = inkBox(picture, black);
+	EXPECT_TRUE(ink.x0 >= ink.x1 && ink.y0 >= ink.y1) << "ink from " << ink.x0 << "," << ink.y0;
+}

@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,22 @@ GlyphBitmap coverageOf(const FT_Bitmap& bitmap, int depth) {
 	return glyph;
 }
 
+// The largest glyph, in em squares of the face's size, that is rendered. A damaged or hostile face
+// can give every glyph an outline thousands of pixels across, whose rendering would take memory
+// and time without bound; no text at the kit's sizes needs more than a few em.
+const int largestGlyphEms = 8;
+
+// Whether the loaded glyph, before it is rendered, fits in a square of the given side in pixels.
+bool fitsIn(const FT_GlyphSlotRec_& slot, long side) {
+	if (slot.format == FT_GLYPH_FORMAT_OUTLINE) {
+		FT_BBox box;
+		FT_Outline_Get_CBox(&slot.outline, &box);
+		// 26.6 fixed point.
+		return (box.xMax - box.xMin) / 64 <= side && (box.yMax - box.yMin) / 64 <= side;
+	}
+	return long(slot.bitmap.width) <= side && long(slot.bitmap.rows) <= side;
+}
+
 int nextPowerOfTwo(int value) {
 	int power = 1;
 	while (power < value) {
@@ -90,6 +107,9 @@ GlyphAtlas GlyphAtlas::render(FT_FaceRec_* face, int firstCode, int lastCode, bo
 	const FT_Int32 loadFlags = antialiased ? FT_LOAD_DEFAULT : FT_LOAD_TARGET_MONO;
 	const FT_Render_Mode renderMode = antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
 
+	const long largestSide =
+		long(largestGlyphEms) * std::max<long>(1, std::max(face->size->metrics.x_ppem, face->size->metrics.y_ppem));
+
 	GlyphAtlas atlas;
 	atlas.glyphs.assign(lastCode - firstCode + 1, Glyph());
 	std::vector<GlyphBitmap> bitmaps(atlas.glyphs.size());
@@ -98,7 +118,8 @@ GlyphAtlas GlyphAtlas::render(FT_FaceRec_* face, int firstCode, int lastCode, bo
 	for (size_t i = 0; i < atlas.glyphs.size(); i++) {
 		Glyph& glyph = atlas.glyphs[i];
 		glyph.index = FT_Get_Char_Index(face, static_cast<FT_ULong>(firstCode + i));
-		if (FT_Load_Glyph(face, glyph.index, loadFlags) != 0 || FT_Render_Glyph(face->glyph, renderMode) != 0) {
+		if (FT_Load_Glyph(face, glyph.index, loadFlags) != 0 || !fitsIn(*face->glyph, largestSide) ||
+			FT_Render_Glyph(face->glyph, renderMode) != 0) {
 			continue;
 		}
 		const FT_GlyphSlot slot = face->glyph;

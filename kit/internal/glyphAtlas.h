@@ -22,7 +22,8 @@ struct GlyphAtlas {
 	};
 
 	// Renders the character codes firstCode to lastCode of the face at its current size,
-	// antialiased or one bit deep. A code that the face cannot render draws nothing and takes no room.
+	// antialiased or one bit deep. A code that the face cannot render, or whose glyph is more than
+	// eight em across (a damaged face), draws nothing and takes no room.
 	static GlyphAtlas render(FT_FaceRec_* face, int firstCode, int lastCode, bool antialiased);
 
 	std::vector<Glyph> glyphs; // one per character code, from the first code on
