@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -70,11 +71,36 @@ unsigned textureSideLimit() {
 	return limit;
 }
 
+// libpng allocates each chunk's data as its length says before reading it, so a damaged or
+// hostile PNG of a few hundred bytes can claim gigabytes in one chunk (after the image data,
+// where the header alone does not reach it). A chunk cannot be longer than what follows it in
+// the file; such a file is cut short or damaged, and libpng would fail on it anyway.
+bool pngChunksFitTheFile(const std::string& path) {
+	std::ifstream file(path, std::ios::binary);
+	file.seekg(0, std::ios::end);
+	const std::streamoff size = file.tellg();
+	std::streamoff offset = 8; // the signature
+	unsigned char header[8];
+	while (offset + 8 <= size && file.seekg(offset) && file.read(reinterpret_cast<char*>(header), 8)) {
+		const std::streamoff length =
+			std::streamoff(header[0]) << 24 | header[1] << 16 | header[2] << 8 | std::streamoff(header[3]);
+		// Length, type, data, CRC.
+		if (length > size - offset - 12) {
+			return false;
+		}
+		if (std::memcmp(header + 4, "IEND", 4) == 0) {
+			break;
+		}
+		offset += 12 + length;
+	}
+	return true;
+}
+
 // FreeImage allocates the whole bitmap before it reads a pixel, so a few bytes of header can
 // claim gigabytes: the size is read from the header alone first. A format that cannot be sized
 // that way is not decoded.
 bool withinLimits(FREE_IMAGE_FORMAT format, const std::string& path, int flags) {
-	if (!FreeImage_FIFSupportsNoPixels(format)) {
+	if (!FreeImage_FIFSupportsNoPixels(format) || (format == FIF_PNG && !pngChunksFitTheFile(path))) {
 		return false;
 	}
 	const Bitmap header(FreeImage_Load(format, path.c_str(), flags | FIF_LOAD_NOPIXELS));

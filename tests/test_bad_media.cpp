@@ -2,9 +2,10 @@
 // font) replaced by an empty file, by random bytes, by a truncated copy or by a named pipe; a
 // photograph replaced by a huge image, by the largest one the limits admit, or by /dev/zero
 // behind a symbolic link; photographs and frames whose header claims a size that no texture
-// can take, and a frame wider than one. Each gives its one log line or loads, within a bound
-// on the player's memory; the player then runs, follows the keys that bring the file into use
-// without drawing anything that did not load, and ends with status 0 on Escape.
+// can take, a frame wider than one, and a frame with a chunk claiming more than the file holds.
+// Each gives its one log line or loads, within a bound on the player's memory; the player then
+// runs, follows the keys that bring the file into use without drawing anything that did not
+// load, and ends with status 0 on Escape.
 
 #include "files.h"
 #include "layout.h"
@@ -66,12 +67,13 @@ enum class Damage {
 	claims60000,
 	claims20000,
 	wide,
+	chunkClaim,
 	largest,
 	pipe,
 	deviceLink
 };
 const char* const damageNames[] = {"Empty", "RandomBytes", "Truncated", "Huge", "Claims60000", "Claims20000",
-	"Wide17000", "Largest16384", "Pipe", "DeviceLink"};
+	"Wide17000", "ChunkClaims1600MiB", "Largest16384", "Pipe", "DeviceLink"};
 const Colour hugeColour = {200, 40, 120};
 
 struct BadMedium {
@@ -107,6 +109,7 @@ const BadMedium badMedia[] = {
 	{&frame, Damage::claims60000, imageLine(frame.file)},
 	{&frame, Damage::claims20000, imageLine(frame.file)},
 	{&frame, Damage::wide, imageLine(frame.file)},
+	{&frame, Damage::chunkClaim, imageLine(frame.file)},
 	{&frame, Damage::pipe, imageLine(frame.file)},
 	{&panel, Damage::empty, imageLine(panel.file)},
 	{&panel, Damage::randomBytes, imageLine(panel.file)},
@@ -151,6 +154,17 @@ void damage(const std::string& path, Damage how) {
 		break;
 	}
 	case Damage::wide: writeFlatImage(path, 17000, 1080, hugeColour, ImageFormat::png); break;
+	case Damage::chunkClaim: {
+		// A text chunk after the image data whose length says 1.6 GiB, followed by the end chunk
+		// only: libpng would allocate the whole length before finding the file too short.
+		writeFlatImage(path, 8, 8, hugeColour, ImageFormat::png);
+		std::string bytes = readFile(path);
+		const size_t end = bytes.size() - 12;
+		ASSERT_EQ(bytes.compare(end + 4, 4, "IEND"), 0);
+		bytes.insert(end, std::string("\x67\x00\x00\x25tEXt", 8));
+		writeFile(path, bytes);
+		break;
+	}
 	case Damage::largest: writeFlatImage(path, 16384, 16384, hugeColour, ImageFormat::jpeg); break;
 	case Damage::pipe:
 		boost::filesystem::remove(path);
