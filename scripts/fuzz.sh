@@ -5,6 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-45}"
+# A fixed seed makes a run repeat the same inputs in the same order, so that the test command
+# passes or fails alike on every machine; FUZZ_SEED=0 lets libFuzzer pick one, for exploring.
+seed="${FUZZ_SEED:-1}"
 build_dir=build-fuzz
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	-DCMAKE_CXX_COMPILER=clang++ -DCHOIR_FUZZ=ON -DCHOIR_TESTS=OFF >/dev/null
@@ -20,7 +23,7 @@ for kind in image font sound; do
 	log="$work/$kind.log"
 	echo "fuzz_$kind: ${seconds} s"
 	# A library's allocation beyond the address space fails as it would without the sanitizer.
-	if ! ASAN_OPTIONS=allocator_may_return_null=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0" "$build_dir/fuzz/fuzz_$kind" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+	if ! ASAN_OPTIONS=allocator_may_return_null=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0" "$build_dir/fuzz/fuzz_$kind" -max_total_time="$seconds" -seed="$seed" -rss_limit_mb=2048 -timeout=10 \
 		-print_final_stats=1 -artifact_prefix="$artifacts/$kind-" "$work/$kind" >"$log" 2>&1; then
 		status=1
 		tail -n 60 "$log"
