@@ -151,10 +151,7 @@ void ofAppGLFWWindow::switchToFullscreen() {
 	fullscreenPending = false;
 	visiblePending = false;
 	glfwShowWindow(window);
-	if (GLFWmonitor* monitor = monitorAt(monitorIndex)) {
-		const GLFWvidmode* mode = glfwGetVideoMode(monitor);
-		glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
-	}
+	coverMonitor();
 	int framebufferWidth = 0;
 	int framebufferHeight = 0;
 	glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
@@ -186,10 +183,19 @@ void ofAppGLFWWindow::pollEvents() {
 	}
 }
 
+// Full screen on the monitor at its current video mode; false when there is no monitor.
+bool ofAppGLFWWindow::coverMonitor() {
+	GLFWmonitor* monitor = monitorAt(monitorIndex);
+	if (!monitor) {
+		return false;
+	}
+	const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+	glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+	return true;
+}
+
 void ofAppGLFWWindow::fitToScreen() {
-	if (GLFWmonitor* monitor = monitorAt(monitorIndex)) {
-		const GLFWvidmode* mode = glfwGetVideoMode(monitor);
-		glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+	if (coverMonitor()) {
 		return;
 	}
 	// No monitor left (every output off): the window over the whole screen, and full screen for

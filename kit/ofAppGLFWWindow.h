@@ -61,6 +61,7 @@ private:
 
 	void setCallbacks(bool installed);
 	void switchToFullscreen();
+	bool coverMonitor();
 	void fitToScreen();
 	ofMouseEventArgs mouseEventAtCursor(ofMouseEventArgs::Type type) const;
 
