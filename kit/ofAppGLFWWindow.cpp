@@ -1,6 +1,5 @@
 #include "ofAppGLFWWindow.h"
 
-#include "internal/glContext.h"
 #include "internal/keyCodes.h"
 #include "ofGLRenderer.h"
 #include "ofLog.h"
@@ -209,8 +208,6 @@ void ofAppGLFWWindow::fitToScreen() {
 		kit::askForFullScreenState(window, true);
 	}
 }
-
-bool kit::contextIsCurrent() { return glfwGetCurrentContext() != nullptr; }
 
 void ofAppGLFWWindow::makeCurrent() {
 	if (window) {

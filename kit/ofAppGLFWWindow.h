@@ -39,7 +39,6 @@ public:
 	// Frame-buffer pixels.
 	int getWidth() const { return currentWidth; }
 	int getHeight() const { return currentHeight; }
-	ofWindowMode getWindowMode() const { return windowMode; }
 	bool isVisible() const;
 	bool isFullscreen() const { return windowMode == OF_FULLSCREEN && !fullscreenPending; }
 

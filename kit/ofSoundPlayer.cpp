@@ -17,10 +17,8 @@ ofSoundPlayer& ofSoundPlayer::operator=(ofSoundPlayer&& other) noexcept {
 		sound = std::move(other.sound);
 		channel = std::exchange(other.channel, {});
 		volume = std::exchange(other.volume, 1.0f);
-		pan = std::exchange(other.pan, 0.0f);
 		speed = std::exchange(other.speed, 1.0f);
 		loop = std::exchange(other.loop, false);
-		paused = std::exchange(other.paused, false);
 	}
 	return *this;
 }
@@ -49,10 +47,8 @@ void ofSoundPlayer::unload() {
 kit::ChannelSettings ofSoundPlayer::channelSettings() const {
 	kit::ChannelSettings settings;
 	settings.volume = volume;
-	settings.pan = pan;
 	settings.frequency = float(sound->sampleRate) * speed;
 	settings.loop = loop;
-	settings.paused = paused;
 	return settings;
 }
 
@@ -85,18 +81,8 @@ void ofSoundPlayer::setVolume(float newVolume) {
 	applySettings();
 }
 
-void ofSoundPlayer::setPan(float newPan) {
-	pan = newPan;
-	applySettings();
-}
-
 void ofSoundPlayer::setSpeed(float newSpeed) {
 	speed = newSpeed;
-	applySettings();
-}
-
-void ofSoundPlayer::setPaused(bool newPaused) {
-	paused = newPaused;
 	applySettings();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // ofSoundPlayer: one recording, decoded whole at load, played on a channel of the process's
-// sound system (kit/sound: decoder, mixer, output device). Volume, pan, speed, loop and pause
+// sound system (kit/sound: decoder, mixer, output device). Volume, speed and loop
 // are stored and act at once on a sounding channel; otherwise they take effect at the next
 // play(). Also ofSoundUpdate() and ofSoundShutdown(), the application's calls on the system.
 
@@ -29,10 +29,8 @@ public:
 	void stop();
 
 	void setVolume(float volume);
-	void setPan(float pan);
 	// A multiple of the recording's natural rate; -1 plays it backward.
 	void setSpeed(float speed);
-	void setPaused(bool paused);
 	void setLoop(bool loop);
 	// A fraction of the length, for a sounding channel.
 	void setPosition(float fraction);
@@ -52,10 +50,8 @@ private:
 	std::shared_ptr<const kit::DecodedSound> sound;
 	kit::ChannelHandle channel;
 	float volume = 1;
-	float pan = 0;
 	float speed = 1;
 	bool loop = false;
-	bool paused = false;
 };
 
 // Lets the sound system advance; nothing to do before the first load.

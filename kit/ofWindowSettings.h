@@ -33,7 +33,6 @@ struct ofGLWindowSettings {
 	bool resizable = true;
 	bool visible = true;
 	int monitor = 0;
-	bool multiMonitorFullScreen = false;
 
 	void setSize(int w, int h) {
 		width = w;

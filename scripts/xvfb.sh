@@ -4,7 +4,7 @@ start_xvfb() {
 	local fifo
 	fifo=$(mktemp -u)
 	mkfifo "$fifo"
-	Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp +extension GLX 3>"$fifo" >/dev/null 2>&1 &
+	Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp +extension GLX -r 3>"$fifo" >/dev/null 2>&1 &
 	XVFB_PID=$!
 	local number
 	read -r number <"$fifo"

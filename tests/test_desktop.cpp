@@ -5,6 +5,7 @@
 
 #include "mediaSet.h"
 #include "playerPicture.h"
+#include "waits.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ testing::AssertionResult screenShows(
 void press(const std::string& keys) { xdotool("key " + keys); }
 
 bool focusedWindowIs(const std::string& name, double timeoutSeconds) {
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+	const auto deadline = deadlineAfter(timeoutSeconds);
 	do {
 		if (runCommand("xdotool getwindowfocus getwindowname 2>/dev/null") == name + "\n") {
 			return true;

@@ -6,6 +6,7 @@
 #include "mediaSet.h"
 #include "pictures.h"
 #include "processes.h"
+#include "waits.h"
 #include "xServer.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +34,6 @@ constexpr long bytesPerFrame = 2 * sizeof(float);
 constexpr long analysisFrames = 22050;
 
 using Clock = std::chrono::steady_clock;
-Clock::time_point deadlineIn(double seconds) {
-	return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-}
-
 long millisecondsSince(Clock::time_point start) {
 	return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
@@ -236,7 +233,7 @@ std::string pictureMismatch(const Picture& screen, const Step& step) {
 
 // Takes screenshots until the step's picture shows, or returns the last difference at the deadline.
 std::string waitForPicture(const Step& step, double timeoutSeconds = 30) {
-	const auto deadline = deadlineIn(timeoutSeconds);
+	const auto deadline = deadlineAfter(timeoutSeconds);
 	std::string mismatch;
 	do {
 		const Picture screen = screenshot();
@@ -314,7 +311,7 @@ std::string describeSound(const SoundSegment& segment, const std::vector<Tone>& 
 // long that took.
 std::string waitForSound(
 	const DiskRecording& recording, long pressFrame, const std::vector<Tone>& tones, double timeoutSeconds = 60) {
-	const auto deadline = deadlineIn(timeoutSeconds);
+	const auto deadline = deadlineAfter(timeoutSeconds);
 	std::optional<SoundSegment> last;
 	std::string mismatch;
 	for (long start = pressFrame; Clock::now() < deadline;) {

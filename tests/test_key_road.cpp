@@ -5,6 +5,7 @@
 #include "ofKeyboard.h"
 #include "processes.h"
 #include "testWindow.h"
+#include "waits.h"
 #include "xServer.h"
 
 #include <GLFW/glfw3.h>
@@ -53,7 +54,7 @@ public:
 		});
 		// With no window manager, the window library hands the focus over itself; the server
 		// refuses it until the window is viewable, so it is asked again until it holds.
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		const auto deadline = deadlineAfter(5);
 		while (!focused() && std::chrono::steady_clock::now() < deadline) {
 			glfwFocusWindow(window);
 			glfwWaitEventsTimeout(0.05);
@@ -81,7 +82,7 @@ private:
 	std::vector<KeyRecord> settledRecords() {
 		std::size_t seen = records.size();
 		auto quietSince = std::chrono::steady_clock::now();
-		const auto deadline = quietSince + std::chrono::seconds(5);
+		const auto deadline = deadlineAfter(5);
 		while (std::chrono::steady_clock::now() < deadline &&
 			std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(250)) {
 			glfwWaitEventsTimeout(0.02);
@@ -204,6 +205,7 @@ TEST_F(KeyRoad, EachKeyGivesItsCode) {
 }
 
 TEST_F(KeyRoad, HeldKeyRepeatsAndIsReleasedOnce) {
+	ASSERT_TRUE(setKeyRepeat(true));
 	std::vector<KeyRecord> records = recorder.xdotool("keydown w");
 	recorder.pollFor(heldSeconds);
 	for (const KeyRecord& record : recorder.xdotool("keyup w")) {
@@ -281,7 +283,7 @@ protected:
 	std::vector<int> pressesAfter(const std::string& arguments, std::size_t expected) {
 		const std::size_t before = reported("keyPressed").size();
 		runXdotool(arguments);
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		const auto deadline = deadlineAfter(5);
 		while (reported("keyPressed").size() < before + expected && std::chrono::steady_clock::now() < deadline) {
 			sleepSeconds(0.02);
 		}
@@ -311,6 +313,7 @@ TEST_F(KitKeyRoad, EachKeyReachesKeyPressedWithItsCodeAndEscapeEndsTheRun) {
 }
 
 TEST_F(KitKeyRoad, HeldKeyPressesOnEveryRepeatAndReleasesOnce) {
+	ASSERT_TRUE(setKeyRepeat(true));
 	pressesAfter("keydown w", 1);
 	sleepSeconds(heldSeconds);
 	pressesAfter("keyup w", 0);

@@ -13,7 +13,6 @@ std::atomic<uint64_t> nextGeneration{1};
 
 ChannelSettings clamped(ChannelSettings settings) {
 	settings.volume = std::clamp(settings.volume, 0.0f, 1.0f);
-	settings.pan = std::clamp(settings.pan, -1.0f, 1.0f);
 	return settings;
 }
 } // namespace
@@ -85,7 +84,7 @@ void Mixer::render(float* out, int frames) {
 	std::fill(out, out + 2 * size_t(std::max(frames, 0)), 0.0f);
 	std::lock_guard<std::mutex> lock(mutex);
 	for (Channel& channel : channels) {
-		if (channel.sound && !channel.settings.paused) {
+		if (channel.sound) {
 			mixChannel(channel, out, frames);
 		}
 	}
@@ -104,10 +103,7 @@ void Mixer::mixChannel(Channel& channel, float* out, int frames) {
 	const int16_t* samples = sound.samples.data();
 	const int stride = sound.channels;
 	const int rightOffset = sound.channels > 1 ? 1 : 0;
-	const float scale = channel.settings.volume / 32768.0f;
-	const float pan = channel.settings.pan;
-	const float leftGain = scale * std::min(1.0f, 1.0f - pan);
-	const float rightGain = scale * std::min(1.0f, 1.0f + pan);
+	const float gain = channel.settings.volume / 32768.0f;
 	const double step = double(channel.settings.frequency) / outputRate;
 	const double span = double(length);
 
@@ -119,8 +115,8 @@ void Mixer::mixChannel(Channel& channel, float* out, int frames) {
 		int64_t index = int64_t(position);
 		for (int frame = 0; frame < frames; ++frame) {
 			const int16_t* a = samples + index * stride;
-			out[2 * frame] += float(a[0]) * leftGain;
-			out[2 * frame + 1] += float(a[rightOffset]) * rightGain;
+			out[2 * frame] += float(a[0]) * gain;
+			out[2 * frame + 1] += float(a[rightOffset]) * gain;
 			index += direction;
 			if (index == length || index < 0) {
 				if (!loop) {
@@ -144,8 +140,8 @@ void Mixer::mixChannel(Channel& channel, float* out, int frames) {
 		const int16_t* b = samples + second * stride;
 		const float left = float(a[0]) + float(b[0] - a[0]) * fraction;
 		const float right = float(a[rightOffset]) + float(b[rightOffset] - a[rightOffset]) * fraction;
-		out[2 * frame] += left * leftGain;
-		out[2 * frame + 1] += right * rightGain;
+		out[2 * frame] += left * gain;
+		out[2 * frame + 1] += right * gain;
 
 		position += step;
 		if (position >= span || position < 0) {

@@ -26,10 +26,8 @@ struct ChannelHandle {
 
 struct ChannelSettings {
 	float volume = 1;    // 0 to 1
-	float pan = 0;       // -1 left, 0 centre, +1 right
 	float frequency = 0; // frames of the sound per second; negative plays backward
 	bool loop = false;   // wrap around at both ends instead of ending
-	bool paused = false;
 };
 
 class Mixer {

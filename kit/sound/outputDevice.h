@@ -33,9 +33,6 @@ public:
 	OutputDevice(const OutputDevice&) = delete;
 	OutputDevice& operator=(const OutputDevice&) = delete;
 
-	// False when the output is the silent stand-in.
-	bool hasDevice() const { return device != 0; }
-
 private:
 	bool open();
 	static void SDLCALL fill(void* self, Uint8* stream, int bytes);

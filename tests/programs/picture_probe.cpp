@@ -10,6 +10,7 @@
 //                           is W wide (someone else resizes it), then says "width W"
 
 #include "ofApp.h"
+#include "waits.h"
 
 #include <GLFW/glfw3.h>
 
@@ -97,7 +98,7 @@ private:
 	void awaitWidth(int width) {
 		std::printf("awaiting width %d\n", width);
 		std::fflush(stdout);
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		const auto deadline = deadlineAfter(20);
 		while (ofGetWidth() != width && std::chrono::steady_clock::now() < deadline) {
 			glfwWaitEventsTimeout(0.05);
 		}

@@ -1,4 +1,5 @@
 #include "pictures.h"
+#include "waits.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -150,7 +151,7 @@ Picture readScreen(int x, int y, int width, int height) {
 Picture screenshot() { return readScreen(0, 0, 0, 0); }
 
 Picture screenshotWhen(const std::function<bool(const Picture&)>& check, double timeoutSeconds) {
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+	const auto deadline = deadlineAfter(timeoutSeconds);
 	Picture shot = screenshot();
 	while (!(shot.width > 0 && check(shot)) && std::chrono::steady_clock::now() < deadline) {
 		sleepSeconds(0.1);
@@ -161,7 +162,7 @@ Picture screenshotWhen(const std::function<bool(const Picture&)>& check, double 
 
 bool waitForScreenColour(RunningProgram& program, int x, int y, Colour colour, double timeoutSeconds) {
 	// One pixel at a time: a whole screen read often would weigh on the program it watches.
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+	const auto deadline = deadlineAfter(timeoutSeconds);
 	while (std::chrono::steady_clock::now() < deadline && !program.hasExited()) {
 		const Picture pixel = readScreen(x, y, 1, 1);
 		if (pixel.width == 1 && near(pixel.at(0, 0), colour, 12)) {

@@ -1,4 +1,5 @@
 #include "processes.h"
+#include "waits.h"
 
 #include "files.h"
 
@@ -105,7 +106,7 @@ bool RunningProgram::hasExited() {
 }
 
 ProgramResult RunningProgram::wait(double timeoutSeconds) {
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+	const auto deadline = deadlineAfter(timeoutSeconds);
 	while (!hasExited()) {
 		if (std::chrono::steady_clock::now() > deadline) {
 			result.timedOut = true;
@@ -129,7 +130,7 @@ std::string RunningProgram::outputSoFar() const { return readFile(outPath); }
 std::string RunningProgram::errorsSoFar() const { return readFile(errPath); }
 
 bool RunningProgram::waitForOutput(const std::string& text, double timeoutSeconds) {
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+	const auto deadline = deadlineAfter(timeoutSeconds);
 	while (std::chrono::steady_clock::now() < deadline) {
 		if (outputSoFar().find(text) != std::string::npos || errorsSoFar().find(text) != std::string::npos) {
 			return true;

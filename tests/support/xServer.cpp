@@ -1,4 +1,5 @@
 #include "xServer.h"
+#include "waits.h"
 
 #include <chrono>
 #include <csignal>
@@ -30,9 +31,10 @@ XvfbServer::XvfbServer(int width, int height) {
 		// No display number is given: the server takes the first free one under its own lock
 		// and writes it to -displayfd, so parallel servers never collide.
 		// -noreset: the server would otherwise reset whenever its last client leaves, and a
-		// program connecting during that reset fails to open the display.
+		// program connecting during that reset fails to open the display. -r: no key auto-repeat,
+		// see setKeyRepeat.
 		execlp("Xvfb", "Xvfb", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "+extension", "GLX", "-noreset",
-			"-displayfd", fd.c_str(), static_cast<char*>(nullptr));
+			"-r", "-displayfd", fd.c_str(), static_cast<char*>(nullptr));
 		_exit(127);
 	}
 	close(ready[1]);
@@ -66,7 +68,7 @@ XvfbServer::~XvfbServer() {
 }
 
 unsigned long waitForWindowOf(pid_t pid, double timeoutSeconds) {
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+	const auto deadline = deadlineAfter(timeoutSeconds);
 	while (std::chrono::steady_clock::now() < deadline) {
 		const std::string found =
 			runCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
@@ -95,6 +97,12 @@ void sendCloseRequest(unsigned long window) {
 	XCloseDisplay(display);
 }
 
+bool setKeyRepeat(bool on) {
+	int status = -1;
+	runCommand(std::string("xset r ") + (on ? "on" : "off") + " 2>/dev/null", &status);
+	return status == 0;
+}
+
 bool xdotool(const std::string& arguments) {
 	int status = -1;
 	runCommand("xdotool " + arguments + " 2>/dev/null", &status);
@@ -115,7 +123,7 @@ WindowManager::WindowManager(const WindowManagerKind& kind) {
 	}
 	process =
 		std::make_unique<RunningProgram>(kind.command, home.path(), std::vector<std::string>{"HOME=" + home.path()});
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	const auto deadline = deadlineAfter(30);
 	while (!ready && std::chrono::steady_clock::now() < deadline && !process->hasExited()) {
 		ready = runCommand("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos;
 		sleepSeconds(0.05);

@@ -11,8 +11,8 @@
 #include <sys/types.h>
 #include <vector>
 
-// An Xvfb server of its own on a free display number, with one screen of the given size;
-// DISPLAY points at it while it lives, and back at what it was afterwards.
+// An Xvfb server of its own on a free display number, with one screen of the given size and key
+// auto-repeat off; DISPLAY points at it while it lives, and back at what it was afterwards.
 class XvfbServer {
 public:
 	XvfbServer(int width = 1920, int height = 1080);
@@ -34,6 +34,10 @@ private:
 unsigned long waitForWindowOf(pid_t pid, double timeoutSeconds = 90);
 // Asks the window to close, as a window manager or the system's quit command does (WM_DELETE_WINDOW).
 void sendCloseRequest(unsigned long window);
+// The current server's key auto-repeat. Off in every test's server: xdotool's press and release
+// of one key, held apart by a busy machine, would otherwise repeat it. The tests of auto-repeat
+// itself turn it on; false when xset failed.
+bool setKeyRepeat(bool on);
 // Real key events through the X server's test extension, e.g. xdotool("key q") or xdotool("keydown a");
 // false when xdotool failed.
 bool xdotool(const std::string& arguments);
