@@ -34,6 +34,8 @@ const struct {
 	{"q", {{true, 1, false}, {true, 2, false}, {true, 6, true}}},
 	// soprani up from "Fa#": back to "Sol" and the first set.
 	{"e", {{true, 1, false}, {true, 2, false}, {true, 0, false}}},
+	// hommes back down to "Sol".
+	{"a", {{true, 0, false}, {true, 2, false}, {true, 0, false}}},
 };
 const int stateCount = int(std::size(keyStates));
 
@@ -96,9 +98,8 @@ class Desktop : public testing::TestWithParam<std::tuple<WindowManagerKind, Scre
 } // namespace
 
 // One start of the player per window manager and screen: the scale it takes; with a window
-// manager, a message box that takes the focus for 2 s and goes; on the 1920 by 1080 screen, the
-// screen resized to 1280 by 720 and back. After each, the player covers the screen and the next
-// key acts.
+// manager, a message box that takes the focus for 2 s and goes, then the player iconified; on the 1920 by 1080 screen,
+// the screen resized to 1280 by 720 and back. After each, the player covers the screen and the next key acts.
 TEST_P(Desktop, PlayerCoversTheScreenAndFollowsTheKeysThroughFocusLossAndScreenChanges) {
 	const WindowManagerKind& kind = std::get<0>(GetParam());
 	const ScreenSize screen = std::get<1>(GetParam());
@@ -133,6 +134,13 @@ TEST_P(Desktop, PlayerCoversTheScreenAndFollowsTheKeysThroughFocusLossAndScreenC
 		EXPECT_TRUE(showsState(state, screen)) << "after the message box";
 		press(keyStates[++state].keys);
 		EXPECT_TRUE(showsState(state, screen)) << "the first key after the message box";
+
+		// Iconified by the window manager, as a desktop's minimise button does: it comes back.
+		ASSERT_TRUE(iconify(window)) << "the window manager never iconified the player";
+		EXPECT_TRUE(showsState(state, screen)) << "after being iconified";
+		EXPECT_TRUE(focusedWindowIs("", 20)) << "the player never took the focus back";
+		press(keyStates[++state].keys);
+		EXPECT_TRUE(showsState(state, screen)) << "the first key after being iconified";
 	}
 
 	if (screen.width == 1920) {

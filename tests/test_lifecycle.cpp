@@ -1,10 +1,12 @@
 // The run as the kit drives it, seen from outside: start-up, frames, and the three ways a run ends.
 
 #include "processes.h"
+#include "waits.h"
 #include "xServer.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 
@@ -43,6 +45,8 @@ const Ending endings[] = {
 };
 } // namespace
 
+// Whatever ends the run, the application is destroyed while its window is still shown and the
+// context current, so that its textures go into a live context; Escape draws no further frame.
 TEST(Lifecycle, EveryEndingRunsExitThenTheDestructorOnceAndReturnsZero) {
 	for (const Ending& ending : endings) {
 		SCOPED_TRACE(ending.name);
@@ -70,9 +74,13 @@ TEST(Lifecycle, EveryEndingRunsExitThenTheDestructorOnceAndReturnsZero) {
 		EXPECT_EQ(countLines(lines, "setup"), 1);
 		EXPECT_EQ(countLines(lines, "exit"), 1);
 		EXPECT_EQ(countLines(lines, "destroyed"), 1);
+		if (destroyed >= 0) {
+			EXPECT_EQ(lines[size_t(destroyed)], "destroyed visible=1 context=1");
+		}
 		EXPECT_EQ(lines.back(), "ofRunApp returned " + std::to_string(ending.loopStatus));
 		if (std::string(ending.name) == "escape") {
 			EXPECT_LT(lineIndex(lines, "keyPressed 27"), exit) << result.out;
+			EXPECT_EQ(countLines(lines, "since the last key: updates=0 draws=0"), 1) << result.out;
 		} else {
 			EXPECT_EQ(lineIndex(lines, "keyPressed"), -1) << result.out;
 		}
@@ -121,6 +129,25 @@ TEST(Program, EndsWithStatusZeroOnEscapeAndOnSigterm) {
 		EXPECT_FALSE(result.timedOut);
 		EXPECT_EQ(result.exitStatus, 0) << result.err;
 	}
+}
+
+// The player hides the mouse cursor over its window; the server's own cursor shows elsewhere.
+TEST(Program, HidesTheMouseCursorOverItsWindow) {
+	const std::string programDirectory = std::string(CHOIR_PROGRAM).substr(0, std::string(CHOIR_PROGRAM).rfind('/'));
+	XvfbServer server(1920, 1080);
+	ASSERT_TRUE(xdotool("mousemove 960 540"));
+	ASSERT_FALSE(cursorIsHidden()) << "the bare server's cursor should show";
+	RunningProgram program({CHOIR_PROGRAM}, programDirectory);
+	ASSERT_NE(waitForWindowOf(program.processId(), 60), 0u) << program.errorsSoFar();
+	const auto deadline = deadlineAfter(20);
+	bool hidden = false;
+	while (!hidden && std::chrono::steady_clock::now() < deadline) {
+		sleepSeconds(0.05);
+		hidden = cursorIsHidden();
+	}
+	EXPECT_TRUE(hidden);
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(30).exitStatus, 0);
 }
 
 TEST(Program, WithoutADisplayEndsWithStatusOneAndSaysWhy) {

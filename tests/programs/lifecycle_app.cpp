@@ -1,7 +1,11 @@
 // A small application that reports every call the kit makes into it, one line each, so that
-// tests can check the order of the lifecycle from outside the process.
+// tests can check the order of the lifecycle from outside the process: the first two frames, the
+// frames drawn since the last key, and whether the window and its context were still there when
+// the application was destroyed.
 
 #include "ofMain.h"
+
+#include <GLFW/glfw3.h>
 
 #include <cstdio>
 
@@ -26,7 +30,9 @@ bool windowFullscreen() {
 class LifecycleApp : public ofBaseApp {
 public:
 	LifecycleApp() { report("constructed"); }
-	~LifecycleApp() override { report("destroyed"); }
+	~LifecycleApp() override {
+		report("destroyed visible=%d context=%d", windowVisible(), glfwGetCurrentContext() != nullptr);
+	}
 
 	void setup() override {
 		report("setup width=%d height=%d visible=%d", ofGetWidth(), ofGetHeight(), windowVisible());
@@ -42,13 +48,22 @@ public:
 				"draw %d visible=%d fullscreen=%d width=%d", draws, windowVisible(), windowFullscreen(), ofGetWidth());
 		}
 	}
-	void exit() override { report("exit"); }
-	void keyPressed(int key) override { report("keyPressed %d", key); }
+	void exit() override {
+		report("exit");
+		report("since the last key: updates=%d draws=%d", updates - updatesAtLastKey, draws - drawsAtLastKey);
+	}
+	void keyPressed(int key) override {
+		report("keyPressed %d", key);
+		updatesAtLastKey = updates;
+		drawsAtLastKey = draws;
+	}
 	void keyReleased(int key) override { report("keyReleased %d", key); }
 
 private:
 	int updates = 0;
 	int draws = 0;
+	int updatesAtLastKey = 0;
+	int drawsAtLastKey = 0;
 };
 
 int main(int, char*[]) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 XvfbServer::XvfbServer(int width, int height) {
 	if (const char* current = std::getenv("DISPLAY")) {
@@ -95,6 +96,54 @@ void sendCloseRequest(unsigned long window) {
 	XSendEvent(display, window, False, NoEventMask, &event);
 	XFlush(display);
 	XCloseDisplay(display);
+}
+
+bool iconify(unsigned long window, double timeoutSeconds) {
+	Display* display = XOpenDisplay(nullptr);
+	if (!display) {
+		return false;
+	}
+	// Watched before the request, so that an unmap followed at once by the window's return is
+	// still seen.
+	XSelectInput(display, window, StructureNotifyMask);
+	XSync(display, False);
+	bool unmapped = xdotool("windowminimize " + std::to_string(window));
+	if (unmapped) {
+		unmapped = false;
+		const auto deadline = deadlineAfter(timeoutSeconds);
+		XEvent event;
+		while (!unmapped && std::chrono::steady_clock::now() < deadline) {
+			if (XCheckTypedWindowEvent(display, window, UnmapNotify, &event)) {
+				unmapped = true;
+			} else {
+				sleepSeconds(0.01);
+			}
+		}
+	}
+	XCloseDisplay(display);
+	return unmapped;
+}
+
+bool cursorIsHidden() {
+	Display* display = XOpenDisplay(nullptr);
+	if (!display) {
+		return false;
+	}
+	bool hidden = false;
+	int eventBase = 0;
+	int errorBase = 0;
+	if (XFixesQueryExtension(display, &eventBase, &errorBase)) {
+		if (XFixesCursorImage* image = XFixesGetCursorImage(display)) {
+			hidden = true;
+			for (int i = 0; i < int(image->width) * int(image->height); i++) {
+				// ARGB in the low 32 bits of each long.
+				hidden = hidden && ((image->pixels[i] >> 24) & 0xff) == 0;
+			}
+			XFree(image);
+		}
+	}
+	XCloseDisplay(display);
+	return hidden;
 }
 
 bool setKeyRepeat(bool on) {

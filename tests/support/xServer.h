@@ -34,6 +34,11 @@ private:
 unsigned long waitForWindowOf(pid_t pid, double timeoutSeconds = 90);
 // Asks the window to close, as a window manager or the system's quit command does (WM_DELETE_WINDOW).
 void sendCloseRequest(unsigned long window);
+// Asks the window manager to iconify the window, as a desktop's minimise button does; true once
+// the window has left the screen (unmapped), false at the deadline.
+bool iconify(unsigned long window, double timeoutSeconds = 20);
+// True when the pointer that the server shows now has no visible pixel (read through XFixes).
+bool cursorIsHidden();
 // The current server's key auto-repeat. Off in every test's server: xdotool's press and release
 // of one key, held apart by a busy machine, would otherwise repeat it. The tests of auto-repeat
 // itself turn it on; false when xset failed.
