@@ -16,7 +16,7 @@ scripts/build.sh build -DCHOIR_TESTS=ON
 scripts/build.sh build-sanitize -DCHOIR_SANITIZE=ON -DCHOIR_TESTS=ON
 # The options reach the programs that the tests start, by inheritance. Suppressions in use are not
 # listed: the tests compare the programs' standard error line by line. Half the jobs: a sanitized
-# program with a window runs a few times slower, and the tests' waits are sized for the plain build.
+# program with a window runs a few times slower (the build stretches the tests' waits for it too).
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
 	LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp:print_suppressions=0" \
 	UBSAN_OPTIONS=print_stacktrace=1 ctest --no-tests=error --output-on-failure -j"$(( (jobs + 1) / 2 ))")
