@@ -1,10 +1,13 @@
 // Decoding and conversion to 8-bit pixels of any bytes given as an image file.
 
 #include "fuzzInput.h"
+#include "internal/imageHeader.h"
 #include "ofImage.h"
 #include "ofLog.h"
 
 #include <FreeImage.h>
+
+#include <optional>
 
 namespace {
 volatile unsigned pixelSum; // kept, so that the reads are not optimised away
@@ -13,19 +16,15 @@ volatile unsigned pixelSum; // kept, so that the reads are not optimised away
 // enough for the loader to admit without a context in one of the loads below (the grey one
 // takes a byte a pixel, within kit::imageDecodedBytesLimit up to 32768 x 32768), makes FreeImage
 // allocate and fill that much from a few bytes: seconds and most of the run's memory limit
-// inside FreeImage, saying nothing of our code, so such inputs are left out, judged by a
-// header-only load. Larger claims go on to the loader, which refuses them from their header.
+// inside FreeImage, saying nothing of our code, so such inputs are left out, judged by the
+// header as the loader reads it (a GIF's by its logical screen and its first image). Larger
+// claims go on to the loader, which refuses them from their header.
 bool claimsLargeImageWithinTheLimit(const std::string& path) {
-	const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-	if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsNoPixels(format)) {
-		return false;
-	}
-	FIBITMAP* header = FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS);
+	const std::optional<kit::ImageHeader> header = kit::readImageHeader(FreeImage_GetFileType(path.c_str(), 0), path);
 	if (!header) {
 		return false;
 	}
-	const unsigned long long pixels = 1ull * FreeImage_GetWidth(header) * FreeImage_GetHeight(header);
-	FreeImage_Unload(header);
+	const unsigned long long pixels = 1ull * header->width * header->height;
 	return pixels > 8192ull * 8192ull && pixels <= kit::imageDecodedBytesLimit;
 }
 } // namespace

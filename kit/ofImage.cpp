@@ -2,6 +2,7 @@
 
 #include "internal/files.h"
 #include "internal/glContext.h"
+#include "internal/imageHeader.h"
 #include "ofDataPath.h"
 #include "ofLog.h"
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -100,21 +102,19 @@ bool pngChunksFitTheFile(const std::string& path) {
 // claim gigabytes: the size is read from the header alone first. A format that cannot be sized
 // that way is not decoded.
 bool withinLimits(FREE_IMAGE_FORMAT format, const std::string& path, int flags) {
-	if (!FreeImage_FIFSupportsNoPixels(format) || (format == FIF_PNG && !pngChunksFitTheFile(path))) {
+	if (format == FIF_PNG && !pngChunksFitTheFile(path)) {
 		return false;
 	}
-	const Bitmap header(FreeImage_Load(format, path.c_str(), flags | FIF_LOAD_NOPIXELS));
+	const std::optional<kit::ImageHeader> header = kit::readImageHeader(format, path, flags);
 	if (!header) {
 		return false;
 	}
-	const unsigned width = FreeImage_GetWidth(header.get());
-	const unsigned height = FreeImage_GetHeight(header.get());
 	const unsigned side = textureSideLimit();
-	if (side > 0 && (width > side || height > side)) {
+	if (side > 0 && (header->width > side || header->height > side)) {
 		return false;
 	}
-	const unsigned long long rowBytes = (1ull * width * FreeImage_GetBPP(header.get()) + 7) / 8;
-	return height == 0 || rowBytes <= kit::imageDecodedBytesLimit / height;
+	const unsigned long long rowBytes = (1ull * header->width * header->bitsPerPixel + 7) / 8;
+	return header->height == 0 || rowBytes <= kit::imageDecodedBytesLimit / header->height;
 }
 
 Bitmap decode(const std::string& path, const ofImageLoadSettings& settings) {

@@ -1,8 +1,9 @@
 // Bad media: one file of each kind (a recording, a photograph, a frame, the start panel, the
 // font) replaced by an empty file, by random bytes, by a truncated copy or by a named pipe; a
-// photograph replaced by a huge image, by the largest one the limits admit, or by /dev/zero
-// behind a symbolic link; photographs and frames whose header claims a size that no texture
-// can take, a frame wider than one, and a frame with a chunk claiming more than the file holds.
+// photograph replaced by a huge image, by the largest one the limits admit, by a GIF, or by
+// /dev/zero behind a symbolic link; photographs and frames whose header claims a size that no
+// texture can take (GIFs among the photographs), a frame wider than one, and a frame with a
+// chunk claiming more than the file holds.
 // Each gives its one log line or loads, within a bound on the player's memory; the player then
 // runs, follows the keys that bring the file into use without drawing anything that did not
 // load, and ends with status 0 on Escape.
@@ -69,11 +70,15 @@ enum class Damage {
 	wide,
 	chunkClaim,
 	largest,
+	gif,
+	gifClaims65535,
+	gifImageClaims65535,
 	pipe,
 	deviceLink
 };
 const char* const damageNames[] = {"Empty", "RandomBytes", "Truncated", "Huge", "Claims60000", "Claims20000",
-	"Wide17000", "ChunkClaims1600MiB", "Largest16384", "Pipe", "DeviceLink"};
+	"Wide17000", "ChunkClaims1600MiB", "Largest16384", "Gif", "GifClaims65535", "GifImageClaims65535", "Pipe",
+	"DeviceLink"};
 const Colour hugeColour = {200, 40, 120};
 
 struct BadMedium {
@@ -101,6 +106,12 @@ const BadMedium badMedia[] = {
 	{&photograph, Damage::claims60000, imageLine(photograph.file)},
 	{&photograph, Damage::claims20000, imageLine(photograph.file)},
 	{&photograph, Damage::largest, ""},
+	// GIF content under the photograph's .jpg name: read by its content. A GIF claims its size
+	// twice, on its logical screen and on its first image, which FreeImage decodes at its own
+	// size however small the screen: 65535 x 65535 on either is refused.
+	{&photograph, Damage::gif, ""},
+	{&photograph, Damage::gifClaims65535, imageLine(photograph.file)},
+	{&photograph, Damage::gifImageClaims65535, imageLine(photograph.file)},
 	{&photograph, Damage::pipe, imageLine(photograph.file)},
 	{&photograph, Damage::deviceLink, imageLine(photograph.file)},
 	{&frame, Damage::empty, imageLine(frame.file)},
@@ -166,6 +177,12 @@ void damage(const std::string& path, Damage how) {
 		break;
 	}
 	case Damage::largest: writeFlatImage(path, 16384, 16384, hugeColour, ImageFormat::jpeg); break;
+	case Damage::gif: writeFlatImage(path, columnWidth, canvasHeight, hugeColour, ImageFormat::gif); break;
+	case Damage::gifClaims65535:
+	case Damage::gifImageClaims65535:
+		writeFlatImage(path, 8, 8, hugeColour, ImageFormat::gif);
+		(how == Damage::gifClaims65535 ? claimImageSize : claimGifImageSize)(path, 65535, 65535);
+		break;
 	case Damage::pipe:
 		boost::filesystem::remove(path);
 		ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;

@@ -86,21 +86,39 @@ void writeTwoRowPng(const std::string& path, FREE_IMAGE_TYPE type, int bits, Pix
 		FIF_PNG, path);
 }
 
-// Two palette entries, red fully transparent and blue opaque: left red, right blue.
-void writeTransparentPalettePng(const std::string& path) {
-	FIBITMAP* bitmap = makeBitmap(FIT_BITMAP, 4, 2, 8, [](BYTE* row, int) {
-		for (int x = 0; x < 4; ++x) {
-			row[x] = x < 2 ? 0 : 1;
-		}
-	});
+// An 8-bit bitmap whose palette holds red at index 0 and blue at index 1.
+FIBITMAP* makeRedBluePaletteBitmap(int width, int height, const std::function<void(BYTE* row, int y)>& fillRow) {
+	FIBITMAP* bitmap = makeBitmap(FIT_BITMAP, width, height, 8, fillRow);
 	RGBQUAD* palette = FreeImage_GetPalette(bitmap);
 	palette[0] = RGBQUAD{};
 	palette[0].rgbRed = red.r, palette[0].rgbGreen = red.g, palette[0].rgbBlue = red.b;
 	palette[1] = RGBQUAD{};
 	palette[1].rgbRed = blue.r, palette[1].rgbGreen = blue.g, palette[1].rgbBlue = blue.b;
+	return bitmap;
+}
+
+// Red fully transparent and blue opaque: left red, right blue.
+void writeTransparentPalette(const std::string& path, FREE_IMAGE_FORMAT format) {
+	FIBITMAP* bitmap = makeRedBluePaletteBitmap(4, 2, [](BYTE* row, int) {
+		for (int x = 0; x < 4; ++x) {
+			row[x] = x < 2 ? 0 : 1;
+		}
+	});
 	BYTE alpha[2] = {0, 255};
 	FreeImage_SetTransparencyTable(bitmap, alpha, 2);
-	save(bitmap, FIF_PNG, path);
+	save(bitmap, format, path);
+}
+
+// Red over blue as palette indices, 64 x 32: a GIF's colours are exact.
+void writeHalvesGif(const std::string& path) {
+	save(makeRedBluePaletteBitmap(64, 32, [](BYTE* row, int y) { std::fill_n(row, 64, y < 16 ? 0 : 1); }), FIF_GIF,
+		path);
+}
+
+void writeGifClaiming(
+	const std::string& path, void (*claim)(const std::string&, unsigned, unsigned), unsigned width, unsigned height) {
+	writeHalvesGif(path);
+	claim(path, width, height);
 }
 
 void writeGreyJpeg(const std::string& path) {
@@ -155,6 +173,7 @@ struct LoadCase {
 };
 
 const std::vector<Probe> halves = {{0, 0, red, 8}, {63, 15, red, 8}, {0, 16, blue, 8}, {63, 31, blue, 8}};
+const std::vector<Probe> exactHalves = {{0, 0, red, 0}, {63, 15, red, 0}, {0, 16, blue, 0}, {63, 31, blue, 0}};
 
 const std::vector<LoadCase> loadCases = {
 	{"JPEG: RGB, top row first", "photos/hommes_0.jpg", [](const std::string& p) { writeHalves(p, FIF_JPEG); }, 64, 32,
@@ -172,10 +191,26 @@ const std::vector<LoadCase> loadCases = {
 	{"16-bit grey PNG: 8-bit grey", "deepgrey.png",
 		[](const std::string& p) { writeTwoRowPng<WORD>(p, FIT_UINT16, 16, 100 * 257, 0xffff); }, 4, 2, 1,
 		{{0, 0, {100, 100, 100}, 0}, {3, 1, {255, 255, 255}, 0}}},
-	{"palette PNG with transparency: RGBA", "palette.png", writeTransparentPalettePng, 4, 2, 4,
+	{"palette PNG with transparency: RGBA", "palette.png",
+		[](const std::string& p) { writeTransparentPalette(p, FIF_PNG); }, 4, 2, 4,
 		{{0, 0, {red.r, red.g, red.b, 0}, 0}, {3, 1, blue, 0}}},
 	{"grey JPEG stays grey", "grey.jpg", writeGreyJpeg, 64, 32, 1,
 		{{0, 0, {50, 50, 50}, 4}, {63, 31, {200, 200, 200}, 4}}},
+	{"GIF: RGB, top row first", "photos/hommes_0.gif", writeHalvesGif, 64, 32, 3, exactHalves},
+	{"GIF content under a .jpg name loads by content", "photos/alti_3.jpg", writeHalvesGif, 64, 32, 3, exactHalves},
+	{"GIF with a transparent colour: RGBA", "palette.gif",
+		[](const std::string& p) { writeTransparentPalette(p, FIF_GIF); }, 4, 2, 4,
+		{{0, 0, {red.r, red.g, red.b, 0}, 0}, {3, 1, blue, 0}}},
+	// FreeImage decodes the first image at its own size, not its screen's.
+	{"GIF whose first image is larger than its screen", "photos/alti_3.jpg",
+		[](const std::string& p) { writeGifClaiming(p, claimImageSize, 8, 8); }, 64, 32, 3, exactHalves},
+	{"truncated GIF", "cut.gif",
+		[](const std::string& p) {
+			writeHalvesGif(p);
+			const std::string whole = readFile(p);
+			writeFile(p, whole.substr(0, whole.size() - 8));
+		},
+		0, 0, 0, {}},
 	{"EXIF orientation: not turned by default", "turned.jpg", writeRotatedJpeg, 64, 32, 3, halves},
 	{"EXIF orientation: turned when asked", "turned.jpg", writeRotatedJpeg, 32, 64, 3,
 		{{0, 0, blue, 8}, {31, 0, red, 8}}, {false, true, false, false}},
@@ -197,6 +232,11 @@ const std::vector<LoadCase> loadCases = {
 	// Refused from the header, before FreeImage would allocate the pixels.
 	{"wider than a texture may be", "cadre1.png",
 		[](const std::string& p) { writeHalves(p, FIF_PNG, maxTextureSide() + 1, 2); }, 0, 0, 0, {}},
+	{"GIF whose screen claims 65535 x 65535", "photos/hommes_0.gif",
+		[](const std::string& p) { writeGifClaiming(p, claimImageSize, 65535, 65535); }, 0, 0, 0, {}},
+	// 4 GiB at a byte a pixel, decoded as the image's own descriptor says.
+	{"GIF whose first image claims 65535 x 65535 on a 64 x 32 screen", "photos/alti_3.jpg",
+		[](const std::string& p) { writeGifClaiming(p, claimGifImageSize, 65535, 65535); }, 0, 0, 0, {}},
 
 	{"missing file", "photos/hommes_4.jpg", nullptr, 0, 0, 0, {}},
 	{"missing file with a double quote and an ampersand", "say \"hi\" & go.jpg", nullptr, 0, 0, 0, {}},
@@ -312,6 +352,8 @@ TEST_F(ImageLoader, WithoutAContextOnlyTheMemoryLimitApplies) {
 	writeHalves(ofToDataPath("wide.png"), FIF_PNG, wide, 2);
 	writeHalves(ofToDataPath("claim.jpg"), FIF_JPEG);
 	claimImageSize(ofToDataPath("claim.jpg"), 20000, 20000);
+	// 4 GiB at a byte a pixel.
+	writeGifClaiming(ofToDataPath("claim.gif"), claimGifImageSize, 65535, 65535);
 	GLFWwindow* context = glfwGetCurrentContext();
 	glfwMakeContextCurrent(nullptr);
 	ofPixels pixels;
@@ -319,6 +361,7 @@ TEST_F(ImageLoader, WithoutAContextOnlyTheMemoryLimitApplies) {
 	EXPECT_EQ(pixels.getWidth(), int(wide));
 	testing::internal::CaptureStderr();
 	EXPECT_FALSE(ofLoadImage(pixels, "claim.jpg"));
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), errorLine("claim.jpg"));
+	EXPECT_FALSE(ofLoadImage(pixels, "claim.gif"));
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), errorLine("claim.jpg") + errorLine("claim.gif"));
 	glfwMakeContextCurrent(context);
 }

@@ -183,23 +183,28 @@ TEST(MediaWriter, FlatImagesDecodeToTheirSizeAndColour) {
 		ImageFormat format;
 		const ImageText* text;
 		int tolerance;
+		FREE_IMAGE_FORMAT type;
+		FREE_IMAGE_COLOR_TYPE colours;
 	};
 	const Case cases[] = {
-		{"flat.png", ImageFormat::png, nullptr, 0},
-		{"flat.jpg", ImageFormat::jpeg, nullptr, 3},
-		{"text.jpg", ImageFormat::jpeg, &text, 3},
+		{"flat.png", ImageFormat::png, nullptr, 0, FIF_PNG, FIC_RGB},
+		{"flat.jpg", ImageFormat::jpeg, nullptr, 3, FIF_JPEG, FIC_RGB},
+		{"text.jpg", ImageFormat::jpeg, &text, 3, FIF_JPEG, FIC_RGB},
+		{"flat.gif", ImageFormat::gif, nullptr, 0, FIF_GIF, FIC_PALETTE},
+		{"text.gif", ImageFormat::gif, &text, 0, FIF_GIF, FIC_PALETTE},
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
 		const std::string path = dir.path() + "/" + c.name;
 		writeFlatImage(path, 320, 240, colour, c.format, c.text);
-		const Bitmap image = readImage(path);
-		ASSERT_TRUE(image);
-		EXPECT_EQ(FreeImage_GetFileType(path.c_str()), c.format == ImageFormat::png ? FIF_PNG : FIF_JPEG);
-		EXPECT_EQ(FreeImage_GetWidth(image.get()), 320u);
-		EXPECT_EQ(FreeImage_GetHeight(image.get()), 240u);
-		EXPECT_EQ(FreeImage_GetBPP(image.get()), 24u);
-		EXPECT_EQ(FreeImage_GetColorType(image.get()), FIC_RGB);
+		const Bitmap decoded = readImage(path);
+		ASSERT_TRUE(decoded);
+		EXPECT_EQ(FreeImage_GetFileType(path.c_str()), c.type);
+		EXPECT_EQ(FreeImage_GetWidth(decoded.get()), 320u);
+		EXPECT_EQ(FreeImage_GetHeight(decoded.get()), 240u);
+		EXPECT_EQ(FreeImage_GetBPP(decoded.get()), c.colours == FIC_PALETTE ? 8u : 24u);
+		EXPECT_EQ(FreeImage_GetColorType(decoded.get()), c.colours);
+		const Bitmap image(FreeImage_ConvertTo24Bits(decoded.get()));
 		expectColourNear(pixelAt(image.get(), 5, 5), colour, c.tolerance, "corner");
 		int white = 0;
 		for (int x = 0; x < 320; ++x) {
@@ -207,6 +212,35 @@ TEST(MediaWriter, FlatImagesDecodeToTheirSizeAndColour) {
 			white += pixel.r > 240 && pixel.g > 240 && pixel.b > 240;
 		}
 		EXPECT_EQ(white > 0, c.text != nullptr) << "text across the middle row";
+	}
+}
+
+// A GIF's claims, each read back by decoding with small sizes: the logical screen, which
+// FreeImage gives as metadata, and the first image, which FreeImage decodes at its own size.
+TEST(MediaWriter, GifClaimsItsScreenOrItsFirstImage) {
+	TemporaryDirectory dir;
+	const std::string path = dir.path() + "/claim.gif";
+	auto logicalSide = [](FIBITMAP* image, const char* key) {
+		FITAG* tag = nullptr;
+		EXPECT_TRUE(FreeImage_GetMetadata(FIMD_ANIMATION, image, key, &tag)) << key;
+		return tag ? *static_cast<const WORD*>(FreeImage_GetTagValue(tag)) : 0;
+	};
+	struct Case {
+		void (*claim)(const std::string&, unsigned, unsigned);
+		unsigned screenWidth, screenHeight, imageWidth, imageHeight;
+	};
+	const Case cases[] = {{claimImageSize, 300, 200, 8, 8}, {claimGifImageSize, 8, 8, 300, 200}};
+	for (const Case& c : cases) {
+		writeFlatImage(path, 8, 8, {1, 2, 3}, ImageFormat::gif);
+		c.claim(path, 300, 200);
+		SCOPED_TRACE(c.claim == claimImageSize ? "screen" : "first image");
+		EXPECT_LT(readFile(path).size(), 1000u);
+		const Bitmap image = readImage(path);
+		ASSERT_TRUE(image);
+		EXPECT_EQ(logicalSide(image.get(), "LogicalWidth"), c.screenWidth);
+		EXPECT_EQ(logicalSide(image.get(), "LogicalHeight"), c.screenHeight);
+		EXPECT_EQ(FreeImage_GetWidth(image.get()), c.imageWidth);
+		EXPECT_EQ(FreeImage_GetHeight(image.get()), c.imageHeight);
 	}
 }
 

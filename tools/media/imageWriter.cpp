@@ -61,6 +61,29 @@ void save(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, const std::string& path) {
 	}
 }
 
+FREE_IMAGE_FORMAT freeImageFormat(ImageFormat format) {
+	switch (format) {
+	case ImageFormat::jpeg: return FIF_JPEG;
+	case ImageFormat::png: return FIF_PNG;
+	case ImageFormat::gif: return FIF_GIF;
+	}
+	throw std::invalid_argument("unknown image format");
+}
+
+// A GIF holds palette indices only: an RGB image is reduced to 256 colours first, which keeps a
+// few flat colours exactly.
+void saveRgb(FIBITMAP* bitmap, ImageFormat format, const std::string& path) {
+	if (format != ImageFormat::gif) {
+		save(bitmap, freeImageFormat(format), path);
+		return;
+	}
+	const Bitmap indexed(FreeImage_ColorQuantize(bitmap, FIQ_WUQUANT));
+	if (!indexed) {
+		throw std::runtime_error("cannot reduce " + path + " to a palette");
+	}
+	save(indexed.get(), FIF_GIF, path);
+}
+
 std::vector<char32_t> decodeUtf8(const std::string& text) {
 	std::vector<char32_t> codes;
 	for (size_t i = 0; i < text.size();) {
@@ -188,7 +211,54 @@ void putNumber(std::string& bytes, size_t at, unsigned value, int length) {
 	}
 }
 
+// Little-endian, as GIF stores its sizes.
+void putGifSize(std::string& bytes, size_t at, unsigned width, unsigned height, const std::string& path) {
+	if (width > 0xffff || height > 0xffff) {
+		throw std::runtime_error("cannot claim that size in " + path);
+	}
+	const unsigned values[] = {width, height};
+	for (int k = 0; k < 2; ++k) {
+		bytes.at(at + 2 * k) = char(values[k] & 0xff);
+		bytes.at(at + 2 * k + 1) = char(values[k] >> 8);
+	}
+}
+
 unsigned byteAt(const std::string& bytes, size_t at) { return static_cast<unsigned char>(bytes.at(at)); }
+
+bool isGif(const std::string& bytes) {
+	return bytes.compare(0, 6, "GIF87a") == 0 || bytes.compare(0, 6, "GIF89a") == 0;
+}
+
+// Where a GIF's first image descriptor starts: after the signature, the logical screen, the
+// global colour table when there is one, and the extensions (the writer puts a loop count and
+// the frame's timing first), each a label and sub-blocks up to an empty one.
+size_t gifFirstImage(const std::string& bytes, const std::string& path) {
+	const unsigned screenFlags = byteAt(bytes, 10);
+	size_t at = 13 + ((screenFlags & 0x80) ? 3 * (2u << (screenFlags & 7)) : 0);
+	while (byteAt(bytes, at) == 0x21) {
+		at += 2;
+		while (byteAt(bytes, at) != 0) {
+			at += 1 + byteAt(bytes, at);
+		}
+		at += 1;
+	}
+	if (byteAt(bytes, at) != 0x2C) {
+		throw std::runtime_error("no image in the GIF " + path);
+	}
+	return at;
+}
+
+std::string readBytes(const std::string& path) {
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+	std::ofstream out(path, std::ios::binary | std::ios::trunc);
+	if (!out.write(bytes.data(), std::streamsize(bytes.size()))) {
+		throw std::runtime_error("cannot write " + path);
+	}
+}
 
 // The CRC-32 that closes every PNG chunk, over its type and data.
 unsigned pngCrc(const std::string& bytes, size_t from, size_t length) {
@@ -204,11 +274,7 @@ unsigned pngCrc(const std::string& bytes, size_t from, size_t length) {
 } // namespace
 
 void claimImageSize(const std::string& path, unsigned width, unsigned height) {
-	std::string bytes;
-	{
-		std::ifstream in(path, std::ios::binary);
-		bytes.assign(std::istreambuf_iterator<char>(in), {});
-	}
+	std::string bytes = readBytes(path);
 	if (bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && bytes.compare(12, 4, "IHDR") == 0) {
 		// The first chunk, IHDR: its width and height, then its CRC.
 		putNumber(bytes, 16, width, 4);
@@ -225,13 +291,23 @@ void claimImageSize(const std::string& path, unsigned width, unsigned height) {
 		}
 		putNumber(bytes, at + 5, height, 2);
 		putNumber(bytes, at + 7, width, 2);
+	} else if (isGif(bytes)) {
+		// The logical screen follows the signature.
+		putGifSize(bytes, 6, width, height, path);
 	} else {
-		throw std::runtime_error("neither a PNG nor a JPEG: " + path);
+		throw std::runtime_error("neither a PNG, a JPEG nor a GIF: " + path);
 	}
-	std::ofstream out(path, std::ios::binary | std::ios::trunc);
-	if (!out.write(bytes.data(), std::streamsize(bytes.size()))) {
-		throw std::runtime_error("cannot write " + path);
+	writeBytes(path, bytes);
+}
+
+void claimGifImageSize(const std::string& path, unsigned width, unsigned height) {
+	std::string bytes = readBytes(path);
+	if (!isGif(bytes)) {
+		throw std::runtime_error("not a GIF: " + path);
 	}
+	// The descriptor: its marker, left and top, then width and height.
+	putGifSize(bytes, gifFirstImage(bytes, path) + 5, width, height, path);
+	writeBytes(path, bytes);
 }
 
 void writeFlatImage(
@@ -241,7 +317,7 @@ void writeFlatImage(
 	if (text) {
 		drawCentredText(bitmap.get(), *text);
 	}
-	save(bitmap.get(), format == ImageFormat::jpeg ? FIF_JPEG : FIF_PNG, path);
+	saveRgb(bitmap.get(), format, path);
 }
 
 void writeFramePng(const std::string& path, int width, int height, int border, Colour colour) {

@@ -11,7 +11,8 @@ struct Colour {
 
 enum class ImageFormat {
 	jpeg,
-	png
+	png,
+	gif // reduced to a palette of 256 colours
 };
 
 // Text centred across an image, one or more lines split at '\n' (UTF-8), drawn with the given TTF.
@@ -49,7 +50,13 @@ void writeGreyJpeg(const std::string& path, int width, int height, uint8_t level
 // carrying an EXIF orientation tag (1 to 8) that asks a viewer to turn it.
 void writeOrientedJpeg(const std::string& path, int width, int height, Colour top, Colour bottom, int orientation);
 
-// Rewrites the size in the header of a PNG or a baseline JPEG written here to width x height
-// (each at most 65535 for a JPEG), leaving its data as it is: a few hundred bytes that claim
-// an image of any size, as a decoder reads it from the header.
+// Rewrites the size in the header of a PNG, a baseline JPEG or a GIF (its logical screen)
+// written here to width x height (each at most 65535 for a JPEG or a GIF), leaving its data as
+// it is: a few hundred bytes that claim an image of any size, as a decoder reads it from the
+// header.
 void claimImageSize(const std::string& path, unsigned width, unsigned height);
+
+// Rewrites the size of a GIF's first image (its image descriptor) to width x height (each at
+// most 65535), leaving its logical screen as it is: a frame larger than the screen it is on,
+// which a decoder allocates at the frame's size.
+void claimGifImageSize(const std::string& path, unsigned width, unsigned height);
