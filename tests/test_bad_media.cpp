@@ -10,6 +10,7 @@
 
 #include "files.h"
 #include "layout.h"
+#include "mediaLines.h"
 #include "mediaSet.h"
 #include "pictures.h"
 #include "processes.h"
@@ -28,18 +29,13 @@
 #include <sys/stat.h>
 
 namespace {
-std::string imageLine(const std::string& name) {
-	return "[ error ] ofImage: loadImage(): couldn't load image from \"\"" + name + "\"\"";
-}
-
 std::string fontLine(int freetypeError) {
 	return "[ error ] ofTrueTypeFont: loadFontFace(): couldn't create new face for \"\"GrenmoorBold.ttf\"\": "
 		   "FT_Error " +
 		std::to_string(freetypeError) + (freetypeError == 1 ? " INVALID FILENAME" : " unknown freetype");
 }
 
-const std::string recordingLine =
-	"[ error ] ofFmodSoundPlayer: loadSound(): could not load \"../Resources/data/mp3/alti_3.mp3\"";
+const std::string alti3Line = recordingLine("mp3/alti_3.mp3");
 const std::string unallocatedTexture = "[warning] ofGLRenderer: drawing an unallocated texture";
 const std::string fontNotAllocated = "[ error ] ofTrueTypeFont: drawString(): font not allocated";
 
@@ -93,11 +89,11 @@ void PrintTo(const BadMedium& bad, std::ostream* out) { *out << bad.medium->name
 // claims a side over llvmpipe's 16384-texel limit (and pixels over the 1 GiB an image may
 // take): FreeImage would allocate and fill the whole image before reading a pixel.
 const BadMedium badMedia[] = {
-	{&recording, Damage::empty, recordingLine},
-	{&recording, Damage::randomBytes, recordingLine},
+	{&recording, Damage::empty, alti3Line},
+	{&recording, Damage::randomBytes, alti3Line},
 	// The first half of an MP3 is whole frames and a cut one: the decoder plays what is there.
 	{&recording, Damage::truncated, ""},
-	{&recording, Damage::pipe, recordingLine},
+	{&recording, Damage::pipe, alti3Line},
 	{&photograph, Damage::empty, imageLine(photograph.file)},
 	{&photograph, Damage::randomBytes, imageLine(photograph.file)},
 	// JPEG decoding stops at the cut and keeps the rows it has.

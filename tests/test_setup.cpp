@@ -2,6 +2,7 @@
 // leaves, the screen scale it takes from the monitor, and the log lines of what failed to load.
 
 #include "files.h"
+#include "mediaLines.h"
 #include "mediaSet.h"
 #include "processes.h"
 #include "xServer.h"
@@ -46,12 +47,6 @@ std::string floatBits(float value) {
 }
 
 const std::string fontLine = "[ error ] ofTrueTypeFont: loadFontFace(): couldn't find font \"\"GrenmoorBold.ttf\"\"";
-std::string imageLine(const std::string& name) {
-	return "[ error ] ofImage: loadImage(): couldn't load image from \"\"" + name + "\"\"";
-}
-std::string recordingLine(const std::string& name) {
-	return "[ error ] ofFmodSoundPlayer: loadSound(): could not load \"../Resources/data/" + name + "\"";
-}
 } // namespace
 
 TEST(Setup, WithTheDemoSetEverythingLoadsSilentlyAndNothingPlays) {
