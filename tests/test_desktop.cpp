@@ -84,10 +84,15 @@ bool focusedWindowIs(const std::string& name, double timeoutSeconds) {
 	return false;
 }
 
-// Resizes the X screen as xrandr does; Xvfb takes the size although xrandr reports an error for
-// its one output, so the size is what tells.
-bool resizeScreen(const ScreenSize& size) {
+// Resizes the X screen as xrandr does, without waiting; Xvfb takes the size although xrandr
+// reports an error for its one output (which it leaves switched off).
+void askForScreenSize(const ScreenSize& size) {
 	runCommand("xrandr --fb " + std::to_string(size.width) + "x" + std::to_string(size.height) + " >/dev/null 2>&1");
+}
+
+// Resizes the X screen and waits until the screen has the size, which is what tells.
+bool resizeScreen(const ScreenSize& size) {
+	askForScreenSize(size);
 	const Picture shot =
 		screenshotWhen([&](const Picture& p) { return p.width == size.width && p.height == size.height; }, 10);
 	return shot.width == size.width && shot.height == size.height;
@@ -199,17 +204,15 @@ TEST_P(ScreenChanges, PlayerCoversTheScreenAfterTheLastAndFollowsTheKeys) {
 	RunningProgram program({CHOIR_PROGRAM}, folder.bin(), quietAudio);
 	const auto start = std::chrono::steady_clock::now();
 	double at = run.first;
-	for (size_t change = 0; change <= run.gaps.size(); change++) {
+	for (size_t change = 0; change < run.gaps.size(); change++) {
 		std::this_thread::sleep_until(start + std::chrono::duration<double>(at));
-		const ScreenSize size = sizes[change % 2];
-		runCommand(
-			"xrandr --fb " + std::to_string(size.width) + "x" + std::to_string(size.height) + " >/dev/null 2>&1");
-		if (change < run.gaps.size()) {
-			at += run.gaps[change];
-		}
+		askForScreenSize(sizes[change % 2]);
+		at += run.gaps[change];
 	}
+	std::this_thread::sleep_until(start + std::chrono::duration<double>(at));
 	const ScreenSize last = sizes[run.gaps.size() % 2];
 	ASSERT_TRUE(resizeScreen(last));
+	ASSERT_FALSE(program.hasExited()) << program.errorsSoFar();
 
 	const unsigned long window = waitForWindowOf(program.processId());
 	ASSERT_NE(window, 0u) << program.errorsSoFar();
