@@ -176,7 +176,7 @@ void ofAppGLFWWindow::pollEvents() {
 	const kit::X11ScreenWatch::Events happened = screenWatch.readEvents();
 	if (happened.windowDestroyed) {
 		// Another client has destroyed the window: the run ends as on a close request.
-		// Not pinned: verbose.
+		// Not pinned: verbose, and the tests check the ending itself.
 		ofLogVerbose("ofAppGLFWWindow") << "the window was destroyed by another client";
 		destroyedFromOutside = true;
 		glfwSetWindowShouldClose(window, GLFW_TRUE);

@@ -49,20 +49,20 @@ void handleX11Errors() {
 	if (!display) {
 		return;
 	}
-	if (extensionNames.empty()) {
-		int count = 0;
-		char** names = XListExtensions(display, &count);
-		for (int i = 0; i < count; i++) {
-			int majorOpcode = 0;
-			int firstEvent = 0;
-			int firstError = 0;
-			if (XQueryExtension(display, names[i], &majorOpcode, &firstEvent, &firstError)) {
-				extensionNames[majorOpcode] = names[i];
-			}
+	// Read anew at every set-up: a later one may be on another server.
+	extensionNames.clear();
+	int count = 0;
+	char** names = XListExtensions(display, &count);
+	for (int i = 0; i < count; i++) {
+		int majorOpcode = 0;
+		int firstEvent = 0;
+		int firstError = 0;
+		if (XQueryExtension(display, names[i], &majorOpcode, &firstEvent, &firstError)) {
+			extensionNames[majorOpcode] = names[i];
 		}
-		if (names) {
-			XFreeExtensionList(names);
-		}
+	}
+	if (names) {
+		XFreeExtensionList(names);
 	}
 	XSetErrorHandler(logX11Error);
 }

@@ -9,7 +9,7 @@
 
 namespace kit {
 
-// Installs the handler; the names of the server's extensions are read here, once, because the
+// Installs the handler; the names of the server's extensions are read here, because the
 // handler itself must not send the server requests.
 void handleX11Errors();
 
