@@ -118,9 +118,10 @@ TEST(Lifecycle, AnXErrorIsLoggedAndTheRunGoesOn) {
 	RunningProgram program({lifecycleApp, "--verbose"});
 	ASSERT_TRUE(program.waitForOutput("draw 2")) << program.errorsSoFar();
 	xdotool("key x");
-	ASSERT_TRUE(program.waitForOutput("mapping missing window ")) << program.outputSoFar();
+	const std::string announced = "mapping missing window ";
+	ASSERT_TRUE(program.waitForOutput(announced)) << program.outputSoFar();
 	const std::string out = program.outputSoFar();
-	const size_t idAt = out.find("mapping missing window ") + std::string("mapping missing window ").size();
+	const size_t idAt = out.find(announced) + announced.size();
 	const std::string missing = out.substr(idAt, out.find('\n', idAt) - idAt);
 	const std::string errorLine =
 		"[verbose] ofAppGLFWWindow: X error BadWindow (invalid Window parameter) in X_MapWindow (8.0) on " + missing;
