@@ -1,9 +1,16 @@
 // A small application that reports every call the kit makes into it, one line each, so that
-// tests can check the order of the lifecycle from outside the process.
+// tests can check the order of the lifecycle from outside the process. With --verbose the kit's
+// verbose lines are written too. The key x sends the X server, over the kit's own connection, a
+// request on a window that no longer exists: a protocol error that the run must outlive.
 
 #include "ofMain.h"
 
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+
 #include <cstdio>
+#include <string>
 
 namespace {
 void report(const char* format, int a = 0, int b = 0, int c = 0, int d = 0) {
@@ -20,6 +27,18 @@ bool windowVisible() {
 bool windowFullscreen() {
 	auto window = ofGetCurrentWindow();
 	return window && window->isFullscreen();
+}
+
+// Made and destroyed here, so that the id names no window; the error comes back on a later read
+// of the connection, inside the kit.
+void mapMissingWindow() {
+	Display* display = glfwGetX11Display();
+	const Window missing = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+	XDestroyWindow(display, missing);
+	std::printf("mapping missing window 0x%lx\n", missing);
+	std::fflush(stdout);
+	XMapWindow(display, missing);
+	XFlush(display);
 }
 } // namespace
 
@@ -43,7 +62,12 @@ public:
 		}
 	}
 	void exit() override { report("exit"); }
-	void keyPressed(int key) override { report("keyPressed %d", key); }
+	void keyPressed(int key) override {
+		report("keyPressed %d", key);
+		if (key == 'x') {
+			mapMissingWindow();
+		}
+	}
 	void keyReleased(int key) override { report("keyReleased %d", key); }
 
 private:
@@ -51,7 +75,10 @@ private:
 	int draws = 0;
 };
 
-int main(int, char*[]) {
+int main(int argc, char* argv[]) {
+	if (argc > 1 && std::string(argv[1]) == "--verbose") {
+		ofSetLogLevel(OF_LOG_VERBOSE);
+	}
 	ofSetupOpenGL(1920, 1080, OF_FULLSCREEN);
 	const int status = ofRunApp(new LifecycleApp());
 	report("ofRunApp returned %d", status);
