@@ -3,11 +3,13 @@
 #include "internal/keyCodes.h"
 #include "ofGLRenderer.h"
 #include "ofLog.h"
+#include "platform/x11Errors.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 std::string lastGlfwError = "unknown error";
@@ -41,6 +43,7 @@ bool ofAppGLFWWindow::setup(const ofGLWindowSettings& settings) {
 		ofLogError("ofAppGLFWWindow") << "couldn't init GLFW: " << lastGlfwError;
 		return false;
 	}
+	kit::handleX11Errors();
 
 	glfwDefaultWindowHints();
 	glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, settings.glVersionMajor);
@@ -68,6 +71,8 @@ bool ofAppGLFWWindow::setup(const ofGLWindowSettings& settings) {
 		return false;
 	}
 	glfwSetWindowUserPointer(window, this);
+	// Before the screen is read, so that no change after the reading goes unseen.
+	screenWatch.start(window);
 
 	windowMode = settings.windowMode;
 	monitorIndex = settings.monitor;
@@ -75,15 +80,11 @@ bool ofAppGLFWWindow::setup(const ofGLWindowSettings& settings) {
 	int requestedHeight = settings.height;
 	bool sizedToMonitor = false;
 	if (windowMode == OF_FULLSCREEN && !settings.positionSet) {
-		if (GLFWmonitor* monitor = monitorAt(monitorIndex)) {
-			int monitorX = 0;
-			int monitorY = 0;
-			glfwGetMonitorPos(monitor, &monitorX, &monitorY);
-			const GLFWvidmode* mode = glfwGetVideoMode(monitor);
-			glfwSetWindowPos(window, monitorX, monitorY);
-			glfwSetWindowSize(window, mode->width, mode->height);
-			requestedWidth = mode->width;
-			requestedHeight = mode->height;
+		if (const std::optional<ScreenArea> area = fullScreenArea()) {
+			glfwSetWindowPos(window, area->x, area->y);
+			glfwSetWindowSize(window, area->width, area->height);
+			requestedWidth = area->width;
+			requestedHeight = area->height;
 			sizedToMonitor = true;
 		}
 	} else if (settings.positionSet) {
@@ -131,7 +132,6 @@ bool ofAppGLFWWindow::setup(const ofGLWindowSettings& settings) {
 	if (windowMode == OF_FULLSCREEN) {
 		fullscreenWindow = this;
 		glfwSetMonitorCallback(monitorCallback);
-		screenWatch.start();
 	}
 	return true;
 }
@@ -150,12 +150,12 @@ void ofAppGLFWWindow::switchToFullscreen() {
 	fullscreenPending = false;
 	visiblePending = false;
 	glfwShowWindow(window);
-	coverMonitor();
-	int framebufferWidth = 0;
-	int framebufferHeight = 0;
-	glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
-	currentWidth = framebufferWidth;
-	currentHeight = framebufferHeight;
+	if (const std::optional<ScreenArea> area = fitToScreen()) {
+		// The size asked for, as at set-up: a window manager grants it only some time later, and
+		// the size events correct it if it grants another.
+		currentWidth = int(area->width * pixelScreenCoordScale);
+		currentHeight = int(area->height * pixelScreenCoordScale);
+	}
 }
 
 void ofAppGLFWWindow::draw() {
@@ -169,10 +169,24 @@ void ofAppGLFWWindow::draw() {
 
 void ofAppGLFWWindow::pollEvents() {
 	glfwPollEvents();
-	if (!window || windowMode != OF_FULLSCREEN || fullscreenPending) {
+	if (!window || destroyedFromOutside) {
 		return;
 	}
-	if (screenWatch.sizeChanged() || screenChangePending) {
+	const kit::X11ScreenWatch::Events happened = screenWatch.readEvents();
+	if (happened.windowDestroyed) {
+		// Another client has destroyed the window: the run ends as on a close request.
+		// Not pinned: verbose, and the tests check the ending itself.
+		ofLogVerbose("ofAppGLFWWindow") << "the window was destroyed by another client";
+		destroyedFromOutside = true;
+		glfwSetWindowShouldClose(window, GLFW_TRUE);
+		coreEvents.notifyExit();
+		return;
+	}
+	screenChangePending = screenChangePending || happened.screenResized;
+	if (windowMode != OF_FULLSCREEN || fullscreenPending) {
+		return;
+	}
+	if (screenChangePending) {
 		screenChangePending = false;
 		fitToScreen();
 	}
@@ -182,31 +196,44 @@ void ofAppGLFWWindow::pollEvents() {
 	}
 }
 
-// Full screen on the monitor at its current video mode; false when there is no monitor.
-bool ofAppGLFWWindow::coverMonitor() {
+// Where the window goes full screen: its monitor at the monitor's current video mode, or the
+// whole screen when that mode does not lie within the screen (the output is off, or the screen
+// has just shrunk under it), as a mode asked for there would fail. None when the screen cannot
+// be read.
+std::optional<ofAppGLFWWindow::ScreenArea> ofAppGLFWWindow::fullScreenArea() const {
+	ScreenArea area;
 	GLFWmonitor* monitor = monitorAt(monitorIndex);
-	if (!monitor) {
-		return false;
+	if (monitor && screenWatch.monitorFitsScreen(monitor)) {
+		const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+		area.monitor = monitor;
+		glfwGetMonitorPos(monitor, &area.x, &area.y);
+		area.width = mode->width;
+		area.height = mode->height;
+		area.refreshRate = mode->refreshRate;
+		return area;
 	}
-	const GLFWvidmode* mode = glfwGetVideoMode(monitor);
-	glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
-	return true;
+	if (screenWatch.size(area.width, area.height)) {
+		return area;
+	}
+	return std::nullopt;
 }
 
-void ofAppGLFWWindow::fitToScreen() {
-	if (coverMonitor()) {
-		return;
+// Full screen on the monitor, or over the whole screen with no monitor to cover; the area asked for.
+std::optional<ofAppGLFWWindow::ScreenArea> ofAppGLFWWindow::fitToScreen() {
+	const std::optional<ScreenArea> area = fullScreenArea();
+	if (!area) {
+		return area;
 	}
-	// No monitor left (every output off): the window over the whole screen, and full screen for
-	// the window manager if there is one. A window manager keeps a full-screen window's size
-	// when the screen changes and no monitor does, so the state is taken back first.
-	int width = 0;
-	int height = 0;
-	if (screenWatch.size(width, height)) {
-		kit::askForFullScreenState(window, false);
-		glfwSetWindowMonitor(window, nullptr, 0, 0, width, height, GLFW_DONT_CARE);
-		kit::askForFullScreenState(window, true);
+	if (area->monitor) {
+		glfwSetWindowMonitor(window, area->monitor, 0, 0, area->width, area->height, area->refreshRate);
+		return area;
 	}
+	// A window manager keeps a full-screen window's size when the screen changes and no monitor
+	// does, so the state is taken back first.
+	kit::askForFullScreenState(window, false);
+	glfwSetWindowMonitor(window, nullptr, 0, 0, area->width, area->height, GLFW_DONT_CARE);
+	kit::askForFullScreenState(window, true);
+	return area;
 }
 
 void ofAppGLFWWindow::makeCurrent() {
@@ -248,7 +275,11 @@ void ofAppGLFWWindow::close() {
 		glfwSetMonitorCallback(nullptr);
 		fullscreenWindow = nullptr;
 	}
-	glfwHideWindow(window);
+	if (!destroyedFromOutside) {
+		glfwHideWindow(window);
+	}
+	// Also when another client has destroyed the window: the library's own state of it and the
+	// context still go, and the requests on the window that no longer exists only log errors.
 	glfwDestroyWindow(window);
 	window = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "ofWindowSettings.h"
 #include "platform/x11ScreenWatch.h"
 
+#include <optional>
 #include <string>
 
 struct GLFWwindow;
@@ -27,7 +28,8 @@ public:
 	void update();
 	void draw();
 	// Window events; then a full-screen window that was iconified is brought back, and one
-	// whose screen changed is fitted to it again.
+	// whose screen changed is fitted to it again. A window that another client destroys ends the
+	// run as a close request does.
 	void pollEvents();
 	void makeCurrent();
 
@@ -60,8 +62,17 @@ private:
 
 	void setCallbacks(bool installed);
 	void switchToFullscreen();
-	bool coverMonitor();
-	void fitToScreen();
+	// A monitor and its mode, or the whole screen (no monitor), in screen coordinates.
+	struct ScreenArea {
+		GLFWmonitor* monitor = nullptr;
+		int x = 0;
+		int y = 0;
+		int width = 0;
+		int height = 0;
+		int refreshRate = -1;
+	};
+	std::optional<ScreenArea> fullScreenArea() const;
+	std::optional<ScreenArea> fitToScreen();
 	ofMouseEventArgs mouseEventAtCursor(ofMouseEventArgs::Type type) const;
 
 	GLFWwindow* window = nullptr;
@@ -71,6 +82,7 @@ private:
 	bool visiblePending = false;
 	bool restorePending = false;
 	bool screenChangePending = false;
+	bool destroyedFromOutside = false;
 	kit::X11ScreenWatch screenWatch;
 	int monitorIndex = 0;
 	float pixelScreenCoordScale = 1;

@@ -8,7 +8,7 @@ packages=(
 	libfreeimage-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
 	libboost-filesystem-dev liburiparser-dev
 	libsndfile1-dev libmpg123-dev libsdl2-dev libsdl2-mixer-dev libasound2-dev
-	libxkbcommon-dev libxkbcommon-x11-dev libx11-xcb-dev libxfixes-dev
+	libxkbcommon-dev libxkbcommon-x11-dev libx11-xcb-dev libxfixes-dev libxrandr-dev
 	libgtest-dev libgmock-dev libbenchmark-dev
 	xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils x11-apps xdotool
 	openbox icewm

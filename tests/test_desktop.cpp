@@ -1,6 +1,7 @@
 // The real program on a desktop: under real window managers and on screens of several sizes,
-// with another window taking the focus, with the screen resized under it, and started with a
-// standard stream closed. The picture is read from the screen and compared with the canvases
+// with another window taking the focus, with the screen resized under it (once it runs, and in
+// quick runs of changes from its start on), with its window destroyed by another client, and
+// started with a standard stream closed. The picture is read from the screen and compared with the canvases
 // that the picture probe dumps for the same states.
 
 #include "mediaSet.h"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <iterator>
 #include <ostream>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -85,10 +87,15 @@ bool focusedWindowIs(const std::string& name, double timeoutSeconds) {
 	return false;
 }
 
-// Resizes the X screen as xrandr does; Xvfb takes the size although xrandr reports an error for
-// its one output, so the size is what tells.
-bool resizeScreen(const ScreenSize& size) {
+// Resizes the X screen as xrandr does, without waiting; Xvfb takes the size although xrandr
+// reports an error for its one output (which it leaves switched off).
+void askForScreenSize(const ScreenSize& size) {
 	runCommand("xrandr --fb " + std::to_string(size.width) + "x" + std::to_string(size.height) + " >/dev/null 2>&1");
+}
+
+// Resizes the X screen and waits until the screen has the size, which is what tells.
+bool resizeScreen(const ScreenSize& size) {
+	askForScreenSize(size);
 	const Picture shot =
 		screenshotWhen([&](const Picture& p) { return p.width == size.width && p.height == size.height; }, 10);
 	return shot.width == size.width && shot.height == size.height;
@@ -167,6 +174,105 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, Desktop,
 		return std::string(std::get<0>(info.param).name) + "_" + std::to_string(screen.width) + "x" +
 			std::to_string(screen.height);
 	});
+
+namespace {
+// A run of screen changes from 1920 by 1080 to 1280 by 720 and back by turns: the first one that
+// long after the start, each further one that long after the one before.
+struct ScreenChangeRun {
+	const char* name;
+	double first;
+	std::vector<double> gaps;
+};
+
+const ScreenChangeRun screenChangeRuns[] = {
+	{"ThereAndBackAtOnce", 0.5, {0.05}},
+	{"FiveInQuickSuccession", 1, {0.05, 0.3, 0.05, 0.05}},
+	{"FourSlowly", 2, {1.5, 0.2, 1}},
+};
+
+void PrintTo(const ScreenChangeRun& run, std::ostream* out) { *out << run.name; }
+
+class ScreenChanges : public testing::TestWithParam<std::tuple<WindowManagerKind, ScreenChangeRun>> {};
+} // namespace
+
+// The screen changed under the player while it starts and sets up, and again while it shows
+// itself: it lives through every change, covers the screen after the last and acts on the next
+// key. Whether set-up saw the first size or the second decides the picture's height.
+TEST_P(ScreenChanges, PlayerCoversTheScreenAfterTheLastAndFollowsTheKeys) {
+	const WindowManagerKind& kind = std::get<0>(GetParam());
+	const ScreenChangeRun& run = std::get<1>(GetParam());
+	const ScreenSize sizes[] = {{1280, 720}, {1920, 1080}};
+	PlayerFolder folder;
+	writeFixture(folder);
+	const std::vector<Picture> canvases = referenceCanvases(folder);
+	ASSERT_EQ(int(canvases.size()), stateCount);
+
+	XvfbServer server(sizes[1].width, sizes[1].height);
+	WindowManager manager(kind);
+	ASSERT_TRUE(manager.running()) << manager.output();
+	RunningProgram program({CHOIR_PROGRAM}, folder.bin(), quietAudio);
+	const auto start = std::chrono::steady_clock::now();
+	double at = run.first;
+	for (size_t change = 0; change < run.gaps.size(); change++) {
+		std::this_thread::sleep_until(start + std::chrono::duration<double>(at));
+		askForScreenSize(sizes[change % 2]);
+		at += run.gaps[change];
+	}
+	std::this_thread::sleep_until(start + std::chrono::duration<double>(at));
+	const ScreenSize last = sizes[run.gaps.size() % 2];
+	ASSERT_TRUE(resizeScreen(last));
+	ASSERT_FALSE(program.hasExited()) << program.errorsSoFar();
+
+	const unsigned long window = waitForWindowOf(program.processId());
+	ASSERT_NE(window, 0u) << program.errorsSoFar();
+	if (kind.command.empty()) {
+		xdotool("windowfocus --sync " + std::to_string(window));
+	}
+	press(keyStates[0].keys);
+	auto showsFirstState = [&](const Picture& shot) {
+		return screenShows(shot, canvases[0], last, sizes[1].width) ||
+			screenShows(shot, canvases[0], last, sizes[0].width);
+	};
+	const Picture shot = screenshotWhen(showsFirstState);
+	EXPECT_TRUE(showsFirstState(shot)) << screenShows(shot, canvases[0], last, sizes[1].width).message();
+
+	xdotool("key Escape");
+	const ProgramResult result = program.wait(30);
+	EXPECT_FALSE(result.timedOut);
+	EXPECT_EQ(result.exitStatus, 0) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ScreenChanges,
+	testing::Combine(testing::ValuesIn(windowManagerKinds), testing::ValuesIn(screenChangeRuns)),
+	[](const testing::TestParamInfo<ScreenChanges::ParamType>& info) {
+		return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+	});
+
+namespace {
+class DestroyedWindow : public testing::TestWithParam<WindowManagerKind> {};
+} // namespace
+
+// Another client destroys the player's window (as `xdotool windowclose` does): the run ends as on
+// a close request, with status 0 and nothing written.
+TEST_P(DestroyedWindow, PlayerEndsAsOnACloseRequest) {
+	const WindowManagerKind& kind = GetParam();
+	PlayerFolder folder;
+	writeFixture(folder);
+	XvfbServer server(1920, 1080);
+	WindowManager manager(kind);
+	ASSERT_TRUE(manager.running()) << manager.output();
+	RunningProgram program({CHOIR_PROGRAM}, folder.bin(), quietAudio);
+	const unsigned long window = waitForWindowOf(program.processId());
+	ASSERT_NE(window, 0u) << program.errorsSoFar();
+	EXPECT_TRUE(xdotool("windowclose " + std::to_string(window)));
+	const ProgramResult result = program.wait(30);
+	EXPECT_FALSE(result.timedOut);
+	EXPECT_EQ(result.exitStatus, 0) << result.err;
+	EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, DestroyedWindow, testing::ValuesIn(windowManagerKinds),
+	[](const testing::TestParamInfo<WindowManagerKind>& info) { return std::string(info.param.name); });
 
 namespace {
 class ClosedStream : public testing::TestWithParam<int> {};

@@ -1,4 +1,5 @@
-// The run as the kit drives it, seen from outside: start-up, frames, and the three ways a run ends.
+// The run as the kit drives it, seen from outside: start-up, frames, the ways a run ends, and an X
+// protocol error that it outlives.
 
 #include "processes.h"
 #include "waits.h"
@@ -42,6 +43,10 @@ const Ending endings[] = {
 	{"SIGTERM", [](RunningProgram& program) { program.signal(SIGTERM); }, SIGTERM},
 	{"SIGINT", [](RunningProgram& program) { program.signal(SIGINT); }, SIGINT},
 	{"close request", [](RunningProgram& program) { sendCloseRequest(waitForWindowOf(program.processId())); }, 0},
+	// Another client destroys the window: the run ends as on a close request.
+	{"window destroyed",
+		[](RunningProgram& program) { xdotool("windowclose " + std::to_string(waitForWindowOf(program.processId()))); },
+		0},
 };
 } // namespace
 
@@ -75,7 +80,13 @@ TEST(Lifecycle, EveryEndingRunsExitThenTheDestructorOnceAndReturnsZero) {
 		EXPECT_EQ(countLines(lines, "exit"), 1);
 		EXPECT_EQ(countLines(lines, "destroyed"), 1);
 		if (destroyed >= 0) {
-			EXPECT_EQ(lines[size_t(destroyed)], "destroyed visible=1 context=1");
+			// A window that another client destroyed is not shown; its context is still there.
+			const std::string& line = lines[size_t(destroyed)];
+			if (std::string(ending.name) == "window destroyed") {
+				EXPECT_EQ(line.substr(line.find(" context=")), " context=1");
+			} else {
+				EXPECT_EQ(line, "destroyed visible=1 context=1");
+			}
 		}
 		EXPECT_EQ(lines.back(), "ofRunApp returned " + std::to_string(ending.loopStatus));
 		if (std::string(ending.name) == "escape") {
@@ -87,8 +98,9 @@ TEST(Lifecycle, EveryEndingRunsExitThenTheDestructorOnceAndReturnsZero) {
 	}
 }
 
-// Under a window manager too, which grants the size asked for some time later: set-up already
-// sees the monitor's size. What the first frame sees there is what the manager has granted by then.
+// Under a window manager too, which grants the size asked for some time later: set-up and the
+// first frame already see the monitor's size, whatever the manager has granted by then. Whether
+// the window is shown by the first frame is the manager's affair.
 TEST(Lifecycle, WindowTakesTheMonitorsSizeHiddenAndShowsFullScreenAtTheFirstDraw) {
 	const struct { int width, height; } screens[] = {{2560, 1440}, {1920, 1080}, {1280, 720}};
 	for (const WindowManagerKind& kind : windowManagerKinds) {
@@ -104,11 +116,40 @@ TEST(Lifecycle, WindowTakesTheMonitorsSizeHiddenAndShowsFullScreenAtTheFirstDraw
 			const std::string width = std::to_string(screen.width);
 			const std::string height = std::to_string(screen.height);
 			EXPECT_EQ(lines.at(1), "setup width=" + width + " height=" + height + " visible=0");
+			const std::string firstDraw = lines.at(lineIndex(lines, "draw 1"));
+			EXPECT_EQ(firstDraw.substr(firstDraw.rfind(' ')), " width=" + width) << firstDraw;
 			if (kind.command.empty()) {
-				EXPECT_EQ(lines.at(lineIndex(lines, "draw 1")), "draw 1 visible=1 fullscreen=1 width=" + width);
+				EXPECT_EQ(firstDraw, "draw 1 visible=1 fullscreen=1 width=" + width);
 			}
 		}
 	}
+}
+
+// A request that fails, here one on a window that no longer exists, sent over the kit's own
+// connection: the kit writes what failed in a verbose line, and the run goes on.
+TEST(Lifecycle, AnXErrorIsLoggedAndTheRunGoesOn) {
+	XvfbServer server(1920, 1080);
+	RunningProgram program({lifecycleApp, "--verbose"});
+	ASSERT_TRUE(program.waitForOutput("draw 2")) << program.errorsSoFar();
+	xdotool("key x");
+	const std::string announced = "mapping missing window ";
+	ASSERT_TRUE(program.waitForOutput(announced)) << program.outputSoFar();
+	const std::string out = program.outputSoFar();
+	const size_t idAt = out.find(announced) + announced.size();
+	const std::string missing = out.substr(idAt, out.find('\n', idAt) - idAt);
+	const std::string errorLine =
+		"[verbose] ofAppGLFWWindow: X error BadWindow (invalid Window parameter) in X_MapWindow (8.0) on " + missing;
+	EXPECT_TRUE(program.waitForOutput(errorLine + "\n")) << program.outputSoFar() << program.errorsSoFar();
+	xdotool("key a");
+	EXPECT_TRUE(program.waitForOutput("keyPressed 97")) << program.outputSoFar() << program.errorsSoFar();
+	xdotool("key Escape");
+	const ProgramResult result = program.wait(20);
+	EXPECT_FALSE(result.timedOut);
+	EXPECT_EQ(result.exitStatus, 0) << result.err;
+	EXPECT_EQ(result.err, "");
+	const auto lines = linesOf(result.out);
+	EXPECT_EQ(countLines(lines, "[verbose] ofAppGLFWWindow: X error"), 1) << result.out;
+	EXPECT_EQ(lines.back(), "ofRunApp returned 0");
 }
 
 TEST(Program, EndsWithStatusZeroOnEscapeAndOnSigterm) {

@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
+#include <X11/extensions/Xrandr.h>
 
 namespace {
 Display* asDisplay(void* display) { return static_cast<Display*>(display); }
@@ -16,7 +17,7 @@ X11ScreenWatch::~X11ScreenWatch() {
 	}
 }
 
-bool X11ScreenWatch::start() {
+bool X11ScreenWatch::start(GLFWwindow* window) {
 	Display* windowDisplay = glfwGetX11Display();
 	if (!windowDisplay || display) {
 		return display != nullptr;
@@ -26,23 +27,31 @@ bool X11ScreenWatch::start() {
 		return false;
 	}
 	XSelectInput(watch, DefaultRootWindow(watch), StructureNotifyMask);
+	watchedWindow = window ? glfwGetX11Window(window) : 0;
+	if (watchedWindow) {
+		XSelectInput(watch, watchedWindow, StructureNotifyMask);
+	}
 	XFlush(watch);
 	display = watch;
 	return true;
 }
 
-bool X11ScreenWatch::sizeChanged() {
+X11ScreenWatch::Events X11ScreenWatch::readEvents() {
+	Events events;
 	if (!display) {
-		return false;
+		return events;
 	}
 	Display* watch = asDisplay(display);
-	bool changed = false;
 	while (XPending(watch) > 0) {
 		XEvent event;
 		XNextEvent(watch, &event);
-		changed = changed || (event.type == ConfigureNotify && event.xconfigure.window == DefaultRootWindow(watch));
+		if (event.type == ConfigureNotify && event.xconfigure.window == DefaultRootWindow(watch)) {
+			events.screenResized = true;
+		} else if (event.type == DestroyNotify && watchedWindow && event.xdestroywindow.window == watchedWindow) {
+			events.windowDestroyed = true;
+		}
 	}
-	return changed;
+	return events;
 }
 
 bool X11ScreenWatch::size(int& width, int& height) const {
@@ -64,6 +73,27 @@ bool X11ScreenWatch::size(int& width, int& height) const {
 	width = int(rootWidth);
 	height = int(rootHeight);
 	return true;
+}
+
+bool X11ScreenWatch::monitorFitsScreen(GLFWmonitor* monitor) const {
+	Display* windowDisplay = glfwGetX11Display();
+	int screenWidth = 0;
+	int screenHeight = 0;
+	if (!windowDisplay || !monitor || !size(screenWidth, screenHeight)) {
+		return false;
+	}
+	XRRScreenResources* resources = XRRGetScreenResourcesCurrent(windowDisplay, DefaultRootWindow(windowDisplay));
+	if (!resources) {
+		return false;
+	}
+	bool fits = false;
+	if (XRRCrtcInfo* crtc = XRRGetCrtcInfo(windowDisplay, resources, glfwGetX11Adapter(monitor))) {
+		fits = crtc->mode != None && crtc->width > 0 && crtc->height > 0 && crtc->x >= 0 && crtc->y >= 0 &&
+			crtc->x + int(crtc->width) <= screenWidth && crtc->y + int(crtc->height) <= screenHeight;
+		XRRFreeCrtcInfo(crtc);
+	}
+	XRRFreeScreenResources(resources);
+	return fits;
 }
 
 void askForFullScreenState(GLFWwindow* window, bool fullScreen) {

@@ -1,13 +1,18 @@
 // A small application that reports every call the kit makes into it, one line each, so that
 // tests can check the order of the lifecycle from outside the process: the first two frames, the
 // frames drawn since the last key, and whether the window and its context were still there when
-// the application was destroyed.
+// the application was destroyed. With --verbose the kit's verbose lines are written too. The key x
+// sends the X server, over the kit's own connection, a request on a window that no longer exists:
+// a protocol error that the run must outlive.
 
 #include "ofMain.h"
 
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 void report(const char* format, int a = 0, int b = 0, int c = 0, int d = 0) {
@@ -24,6 +29,18 @@ bool windowVisible() {
 bool windowFullscreen() {
 	auto window = ofGetCurrentWindow();
 	return window && window->isFullscreen();
+}
+
+// Made and destroyed here, so that the id names no window; the error comes back on a later read
+// of the connection, inside the kit.
+void mapMissingWindow() {
+	Display* display = glfwGetX11Display();
+	const Window missing = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+	XDestroyWindow(display, missing);
+	std::printf("mapping missing window 0x%lx\n", missing);
+	std::fflush(stdout);
+	XMapWindow(display, missing);
+	XFlush(display);
 }
 } // namespace
 
@@ -56,6 +73,9 @@ public:
 		report("keyPressed %d", key);
 		updatesAtLastKey = updates;
 		drawsAtLastKey = draws;
+		if (key == 'x') {
+			mapMissingWindow();
+		}
 	}
 	void keyReleased(int key) override { report("keyReleased %d", key); }
 
@@ -66,7 +86,10 @@ private:
 	int drawsAtLastKey = 0;
 };
 
-int main(int, char*[]) {
+int main(int argc, char* argv[]) {
+	if (argc > 1 && std::string(argv[1]) == "--verbose") {
+		ofSetLogLevel(OF_LOG_VERBOSE);
+	}
 	ofSetupOpenGL(1920, 1080, OF_FULLSCREEN);
 	const int status = ofRunApp(new LifecycleApp());
 	report("ofRunApp returned %d", status);
