@@ -1,5 +1,6 @@
 #include "ofMainLoop.h"
 
+#include "internal/addressSpaceReserve.h"
 #include "ofAppGLFWWindow.h"
 #include "ofBaseApp.h"
 #include "ofKeyboard.h"
@@ -56,6 +57,7 @@ void ofMainLoop::run(std::shared_ptr<ofBaseApp> newApp) {
 		bindForwarder(events.messageEvent, target, &ofBaseApp::messageReceived),
 	};
 	window->makeCurrent();
+	const kit::AddressSpaceReserve forTheFrames(kit::AddressSpaceReserve::forTheFrames);
 	events.notifySetup();
 }
 
