@@ -76,7 +76,7 @@ void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
 	settings.glVersionMinor = 1;
 
 	if (!kit::AddressSpaceReserve(kit::AddressSpaceReserve::forTheWindow).held()) {
-		// Pinned by Faults/AddressSpace*.
+		// Pinned by AddressSpace.MediaThatDoNotFitFailAndThePlayerRunsOnOrEndsWithOneLine.
 		ofLogError("ofAppGLFWWindow") << "couldn't create GLFW window: out of memory";
 		std::exit(1);
 	}

@@ -85,8 +85,9 @@ void ofFbo::allocate(int width, int height, int internalformat, int) {
 	if (outOfMemory) {
 		glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, previous);
 		release();
-		// Everything is drawn through the frame buffer: without the memory for it the program
-		// cannot go on. Pinned by Faults/AddressSpace*.
+		// A program draws its picture into its frame buffer: without the memory for one it cannot
+		// go on. Not pinned: the limit at which the canvas alone does not fit is a few MiB wide
+		// and the machine's.
 		throw kit::FatalFailure("ofFbo",
 			"couldn't allocate a " + std::to_string(width) + " x " + std::to_string(height) +
 				" frame buffer: out of memory");

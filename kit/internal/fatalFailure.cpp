@@ -7,7 +7,8 @@
 namespace kit {
 
 void logFatalFailure(std::exception_ptr failure) {
-	// Pinned by Faults/AddressSpace*: the line of a program that cannot go on.
+	// Not pinned: which allocation of the program's own runs out first, past the media, the
+	// window, the canvas and the sound thread, depends on the machine.
 	try {
 		if (failure) {
 			std::rethrow_exception(failure);

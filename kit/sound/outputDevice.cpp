@@ -56,7 +56,8 @@ OutputDevice::OutputDevice(Mixer& mixer) : mixer(mixer) {
 	try {
 		silentOutput = std::thread(&OutputDevice::runSilently, this);
 	} catch (const std::system_error& error) {
-		// Without it the recordings' positions would stand still. Pinned by Faults/AddressSpace*.
+		// Without it the recordings' positions would stand still. Not pinned: the limit at which
+		// only this thread does not fit is a few MiB wide and the machine's.
 		throw FatalFailure("ofSoundDevice", std::string("couldn't start the silent output's thread: ") + error.what());
 	}
 }
