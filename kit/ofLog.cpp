@@ -18,11 +18,8 @@ void writeLine(ofLogLevel level, const std::string& module, const std::string& m
 	const char* separator = module.empty() ? "" : ": ";
 	const std::size_t length = levelName.size() + module.size() + std::strlen(separator) + message.size() + 4;
 	char onStack[1024];
-	std::string onHeap;
-	if (length > sizeof onStack) {
-		onHeap.resize(length);
-	}
-	char* const line = length > sizeof onStack ? onHeap.data() : onStack;
+	std::string onHeap(length > sizeof onStack ? length : 0, '\0');
+	char* const line = onHeap.empty() ? onStack : onHeap.data();
 	char* end = line;
 	auto append = [&end](const char* text, std::size_t size) { end = std::copy(text, text + size, end); };
 	append("[", 1);

@@ -57,6 +57,7 @@ void ofMainLoop::run(std::shared_ptr<ofBaseApp> newApp) {
 		bindForwarder(events.messageEvent, target, &ofBaseApp::messageReceived),
 	};
 	window->makeCurrent();
+	// Set-up loads what fits beside the room that the frames will need.
 	const kit::AddressSpaceReserve forTheFrames(kit::AddressSpaceReserve::forTheFrames);
 	events.notifySetup();
 }
