@@ -1,8 +1,11 @@
 #include "ofAppRunner.h"
 
+#include "internal/addressSpaceReserve.h"
+#include "internal/fatalFailure.h"
 #include "ofAppGLFWWindow.h"
 #include "ofBaseApp.h"
 #include "ofImage.h"
+#include "ofLog.h"
 #include "ofMainLoop.h"
 #include "ofSignals.h"
 #include "ofSoundPlayer.h"
@@ -11,7 +14,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -35,13 +40,26 @@ bool exitSequenceDone = false;
 
 void atProcessExit() { ofExitCallback(); }
 
+// An exception that escapes on another thread, or before the run loop, ends the program with its
+// one line and status 1 rather than an abort. Nothing is torn down: other threads may still run.
+void endAtUncaughtException() {
+	kit::logFatalFailure(std::current_exception());
+	std::_Exit(1);
+}
+
 void ofInit() {
 	if (initialised) {
 		return;
 	}
 	initialised = true;
 	std::atexit(atProcessExit);
+	std::set_terminate(endAtUncaughtException);
+	// Each thread that allocates would otherwise get a heap of its own, 64 MiB of address space
+	// each for the driver's dozen threads: under a limit on the address space they would take
+	// the room that the window and the media need, in an order that changes from run to run.
+	mallopt(M_ARENA_MAX, 1);
 	kit::installTerminationSignalHandlers();
+	kit::ignoreBrokenPipes();
 }
 } // namespace
 
@@ -57,6 +75,11 @@ void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
 	settings.glVersionMajor = 2;
 	settings.glVersionMinor = 1;
 
+	if (!kit::AddressSpaceReserve(kit::AddressSpaceReserve::forTheWindow).held()) {
+		// Pinned by AddressSpace.MediaThatDoNotFitFailAndThePlayerRunsOnOrEndsWithOneLine.
+		ofLogError("ofAppGLFWWindow") << "couldn't create GLFW window: out of memory";
+		std::exit(1);
+	}
 	auto window = std::make_shared<ofAppGLFWWindow>();
 	if (!window->setup(settings)) {
 		// Nothing can be shown: end here rather than run the application without a window.
@@ -71,10 +94,16 @@ int ofRunApp(ofBaseApp* app) {
 	if (!mainLoop) {
 		return 1;
 	}
-	mainLoop->run(std::move(owned));
-	const int status = mainLoop->loop();
-	ofExitCallback();
-	return status;
+	try {
+		mainLoop->run(std::move(owned));
+		const int status = mainLoop->loop();
+		ofExitCallback();
+		return status;
+	} catch (...) {
+		// Memory run out, or a kit::FatalFailure: the one line, then the usual exit sequence.
+		kit::logFatalFailure(std::current_exception());
+		std::exit(1);
+	}
 }
 
 void ofExitCallback() {

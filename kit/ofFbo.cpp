@@ -1,10 +1,14 @@
 #include "ofFbo.h"
 
+#include "internal/fatalFailure.h"
 #include "internal/glContext.h"
 #include "ofLog.h"
 #include "ofPixels.h"
 
 #include <GL/glew.h>
+
+#include <new>
+#include <string>
 
 namespace {
 const char* statusName(GLenum status) {
@@ -62,14 +66,32 @@ void ofFbo::allocate(int width, int height, int internalformat, int) {
 	glGenFramebuffersEXT(1, &frameBuffer);
 	glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, frameBuffer);
 
+	while (glGetError() != GL_NO_ERROR) {
+		// errors of earlier calls, so that the check below sees the render buffer's alone
+	}
 	glGenRenderbuffersEXT(1, &depthStencil);
 	glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depthStencil);
 	glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_STENCIL_EXT, width, height);
+	bool outOfMemory = glGetError() == GL_OUT_OF_MEMORY;
 	glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
 	glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depthStencil);
 	glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depthStencil);
 
-	colour.allocate(width, height, sizedFormat(internalformat), GL_TEXTURE_RECTANGLE_ARB);
+	try {
+		colour.allocate(width, height, sizedFormat(internalformat), GL_TEXTURE_RECTANGLE_ARB);
+	} catch (const std::bad_alloc&) {
+		outOfMemory = true;
+	}
+	if (outOfMemory) {
+		glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, previous);
+		release();
+		// A program draws its picture into its frame buffer: without the memory for one it cannot
+		// go on. Not pinned: the limit at which the canvas alone does not fit is a few MiB wide
+		// and the machine's.
+		throw kit::FatalFailure("ofFbo",
+			"couldn't allocate a " + std::to_string(width) + " x " + std::to_string(height) +
+				" frame buffer: out of memory");
+	}
 	glFramebufferTexture2DEXT(
 		GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, colour.getTextureTarget(), colour.getTextureId(), 0);
 

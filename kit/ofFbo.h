@@ -15,7 +15,8 @@ public:
 	ofFbo& operator=(const ofFbo&) = delete;
 
 	// The colour texture is a rectangle texture without initial content. numSamples is
-	// accepted for the kit's signature; drawing always goes straight into the texture.
+	// accepted for the kit's signature; drawing always goes straight into the texture. When the
+	// driver has no memory for it, kit::FatalFailure: the program's picture cannot be drawn.
 	void allocate(int width, int height, int internalformat = GL_RGBA, int numSamples = 0);
 	bool isAllocated() const { return allocated; }
 	float getWidth() const { return colour.getWidth(); }

@@ -15,7 +15,11 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+<<<<<<< HEAD
 #include <optional>
+=======
+#include <new>
+>>>>>>> issue16-survive
 #include <vector>
 
 namespace {
@@ -193,10 +197,9 @@ void copyPixels(FIBITMAP* bitmap, ofPixels& pixels) {
 		}
 	}
 }
-} // namespace
 
-bool ofLoadImage(ofPixels& pixels, const std::string& fileName, const ofImageLoadSettings& settings) {
-	pixels.clear();
+// The decoded pixels, or false; std::bad_alloc when memory for them cannot be had.
+bool loadPixels(ofPixels& pixels, const std::string& fileName, const ofImageLoadSettings& settings) {
 	// Web addresses would have to be fetched; this kit reads files only.
 	const std::string scheme = uriScheme(fileName);
 	Bitmap bitmap;
@@ -207,11 +210,27 @@ bool ofLoadImage(ofPixels& pixels, const std::string& fileName, const ofImageLoa
 		bitmap = toEightBitChannels(std::move(bitmap));
 	}
 	if (!bitmap) {
-		logLoadFailure(fileName);
 		return false;
 	}
 	copyPixels(bitmap.get(), pixels);
 	return true;
+}
+} // namespace
+
+// An image whose memory cannot be had (its bitmap, its copy, its texture) fails as any other,
+// with its usual line, and the program goes on.
+bool ofLoadImage(ofPixels& pixels, const std::string& fileName, const ofImageLoadSettings& settings) {
+	pixels.clear();
+	bool loaded = false;
+	try {
+		loaded = loadPixels(pixels, fileName, settings);
+	} catch (const std::bad_alloc&) {
+		pixels.clear();
+	}
+	if (!loaded) {
+		logLoadFailure(fileName);
+	}
+	return loaded;
 }
 
 void ofCloseFreeImage() {
@@ -227,7 +246,11 @@ bool ofImage_<T>::load(const std::string& fileName, const ofImageLoadSettings& s
 	if (!ofLoadImage(pixels, fileName, settings)) {
 		return false;
 	}
-	texture.allocate(pixels);
+	try {
+		texture.allocate(pixels);
+	} catch (const std::bad_alloc&) {
+		// not allocated: the line below
+	}
 	if (!texture.isAllocated()) {
 		logLoadFailure(fileName);
 		clear();

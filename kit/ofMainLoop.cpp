@@ -1,5 +1,6 @@
 #include "ofMainLoop.h"
 
+#include "internal/addressSpaceReserve.h"
 #include "ofAppGLFWWindow.h"
 #include "ofBaseApp.h"
 #include "ofKeyboard.h"
@@ -56,6 +57,8 @@ void ofMainLoop::run(std::shared_ptr<ofBaseApp> newApp) {
 		bindForwarder(events.messageEvent, target, &ofBaseApp::messageReceived),
 	};
 	window->makeCurrent();
+	// Set-up loads what fits beside the room that the frames will need.
+	const kit::AddressSpaceReserve forTheFrames(kit::AddressSpaceReserve::forTheFrames);
 	events.notifySetup();
 }
 

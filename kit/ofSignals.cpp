@@ -24,6 +24,8 @@ void kit::installTerminationSignalHandlers() {
 	}
 }
 
+void kit::ignoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
+
 bool kit::terminationSignalReceived() { return receivedSignal != 0; }
 
 int kit::terminationSignalNumber() { return receivedSignal; }

@@ -6,6 +6,8 @@
 
 #include <GL/glew.h>
 
+#include <new>
+
 struct ofTexture::Name {
 	GLuint id = 0;
 	Name() { glGenTextures(1, &id); }
@@ -75,10 +77,13 @@ void ofTexture::allocate(int w, int h, int internalFormat, int textureTarget, GL
 	glTexImage2D(target, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, data);
 	// A size over the context's limit, or memory the driver cannot find, leaves a texture that
 	// would draw as a white box: none is kept.
-	const bool allocated = glGetError() == GL_NO_ERROR;
+	const GLenum error = glGetError();
 	glBindTexture(target, 0);
-	if (!allocated) {
+	if (error != GL_NO_ERROR) {
 		clear();
+	}
+	if (error == GL_OUT_OF_MEMORY) {
+		throw std::bad_alloc();
 	}
 }
 

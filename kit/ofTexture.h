@@ -11,7 +11,8 @@ class ofPixels;
 class ofTexture {
 public:
 	// Linear filtering, clamped to the edge; no content yet. Not allocated when the context
-	// cannot make a texture of that size.
+	// cannot make a texture of that size; std::bad_alloc, and not allocated, when the driver has
+	// no memory for it (GL_OUT_OF_MEMORY).
 	void allocate(int width, int height, int internalFormat, int textureTarget = GL_TEXTURE_RECTANGLE_ARB);
 	// A rectangle texture of the pixels' own size and channels (8-bit, 1, 3 or 4 of them, top
 	// row first), holding them; the same check.

@@ -12,6 +12,7 @@
 #include FT_FREETYPE_H
 
 #include <fstream>
+#include <new>
 
 namespace {
 // The file's bytes; false when it cannot be read (a directory reads as nothing).
@@ -80,6 +81,13 @@ std::string systemFontPath(const std::string& name) {
 	FcObjectSetDestroy(objects);
 	FcPatternDestroy(all);
 	return found;
+}
+
+void logFaceFailure(const std::string& filename, FT_Error error) {
+	// Pinned by FontTest.LoadResultsAndErrorLines and BadMedia.GiveTheirLineOrLoadAndThePlayerRunsOn.
+	ofLogError("ofTrueTypeFont") << "loadFontFace(): couldn't create new face for \"" << kit::quotedPath(filename)
+								 << "\": FT_Error " << error << " "
+								 << (error == 1 ? "INVALID FILENAME" : "unknown freetype");
 }
 
 bool fileExists(const std::string& path) {
@@ -179,25 +187,34 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontsize, bool antial
 	if (error == 0) {
 		FT_Done_Face(opened);
 		opened = nullptr;
-		error = readWholeFile(path, fontData)
-			? FT_New_Memory_Face(library.get(), fontData.data(), FT_Long(fontData.size()), 0, &opened)
-			: FT_Err_Cannot_Open_Resource;
+		try {
+			error = readWholeFile(path, fontData)
+				? FT_New_Memory_Face(library.get(), fontData.data(), FT_Long(fontData.size()), 0, &opened)
+				: FT_Err_Cannot_Open_Resource;
+		} catch (const std::bad_alloc&) {
+			error = FT_Err_Out_Of_Memory;
+		}
 	}
 	if (error != 0) {
 		fontData.clear();
-		// Pinned by FontTest.LoadResultsAndErrorLines and BadMedia.GiveTheirLineOrLoadAndThePlayerRunsOn.
-		ofLogError("ofTrueTypeFont") << "loadFontFace(): couldn't create new face for \"" << kit::quotedPath(filename)
-									 << "\": FT_Error " << error << " "
-									 << (error == 1 ? "INVALID FILENAME" : "unknown freetype");
+		logFaceFailure(filename, error);
 		return false;
 	}
 	face.reset(opened);
 	FT_Set_Char_Size(opened, fontsize * 64, fontsize * 64, dpi, dpi);
 	hasKerning = FT_HAS_KERNING(opened);
 
-	kit::GlyphAtlas rendered = kit::GlyphAtlas::render(opened, firstCode, lastCode, antialiased);
-	uploadAtlas(rendered, antialiased && fontsize >= 21);
-	glyphs = std::move(rendered.glyphs);
+	// Memory for the glyphs or their texture that cannot be had fails the load as FreeType's own
+	// lack of memory does, with its code.
+	try {
+		kit::GlyphAtlas rendered = kit::GlyphAtlas::render(opened, firstCode, lastCode, antialiased);
+		uploadAtlas(rendered, antialiased && fontsize >= 21);
+		glyphs = std::move(rendered.glyphs);
+	} catch (const std::bad_alloc&) {
+		unload();
+		logFaceFailure(filename, FT_Err_Out_Of_Memory);
+		return false;
+	}
 	return isLoaded();
 }
 
@@ -207,6 +224,9 @@ void ofTrueTypeFont::uploadAtlas(const kit::GlyphAtlas& rendered, bool linearFil
 	glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
 	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 	glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+	while (glGetError() != GL_NO_ERROR) {
+		// errors of earlier calls, so that the check below sees the upload's alone
+	}
 	glGenTextures(1, &atlas.id);
 	glBindTexture(GL_TEXTURE_2D, atlas.id);
 	const GLint filter = linearFiltering ? GL_LINEAR : GL_NEAREST;
@@ -216,8 +236,12 @@ void ofTrueTypeFont::uploadAtlas(const kit::GlyphAtlas& rendered, bool linearFil
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 	glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, rendered.width, rendered.height, 0, GL_LUMINANCE_ALPHA,
 		GL_UNSIGNED_BYTE, rendered.texels.data());
+	const bool outOfMemory = glGetError() == GL_OUT_OF_MEMORY;
 	glPopClientAttrib();
 	glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
+	if (outOfMemory) {
+		throw std::bad_alloc();
+	}
 }
 
 void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const {

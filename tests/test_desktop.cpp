@@ -1,8 +1,9 @@
 // The real program on a desktop: under real window managers and on screens of several sizes,
 // with another window taking the focus, with the screen resized under it (once it runs, and in
 // quick runs of changes from its start on), with its window destroyed by another client, and
-// started with a standard stream closed. The picture is read from the screen and compared with the canvases
-// that the picture probe dumps for the same states.
+// started with a standard stream closed or given as a pipe whose reader has gone. The picture is
+// read from the screen and compared with the canvases that the picture probe dumps for the same
+// states.
 
 #include "mediaSet.h"
 #include "playerPicture.h"
@@ -15,6 +16,7 @@
 #include <ostream>
 #include <thread>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 struct ScreenSize {
@@ -275,19 +277,46 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, DestroyedWindow, testing::ValuesIn(wind
 	[](const testing::TestParamInfo<WindowManagerKind>& info) { return std::string(info.param.name); });
 
 namespace {
-class ClosedStream : public testing::TestWithParam<int> {};
+// A standard stream the player is started with, as the shell's redirections before it: closed, or
+// a pipe whose reader has gone ("PIPE" stands for the pipe's write end), as when the program
+// that read the log has ended.
+struct StreamFault {
+	const char* name;
+	const char* redirections;
+	bool outputKept; // standard output still reaches the test
+	bool errorKept;
+};
+
+const StreamFault streamFaults[] = {
+	{"ClosedOutput", "1>&-", false, true},
+	{"ClosedError", "2>&-", true, false},
+	{"OutputReaderGone", "1>&PIPE", false, true},
+	{"ErrorReaderGone", "2>&PIPE", true, false},
+	{"BothReadersGone", "1>&PIPE 2>&PIPE", false, false},
+};
+
+void PrintTo(const StreamFault& fault, std::ostream* out) { *out << fault.name; }
+
+class StandardStream : public testing::TestWithParam<StreamFault> {};
 } // namespace
 
-// Started with standard output or standard error closed, and a start panel missing so that lines
-// are written to both (an error line at set-up, a warning in every frame): the player runs,
-// keys act, Escape ends it with status 0, and the stream left open has its lines.
-TEST_P(ClosedStream, PlayerRunsAndEndsOnEscape) {
-	const int closed = GetParam();
+// With the start panel and a photograph missing, so that lines are written to both streams (two
+// error lines at set-up, a warning in every frame): the player runs, keys act, Escape ends it
+// with status 0, and a stream that still reaches the test has its lines.
+TEST_P(StandardStream, PlayerRunsAndEndsOnEscape) {
+	const StreamFault& fault = GetParam();
 	PlayerFolder folder;
-	writeFixture(folder, {startPanelName});
+	writeFixture(folder, {startPanelName, photoName(2, 15)});
 	XvfbServer server(1920, 1080);
-	RunningProgram program(
-		{"/bin/sh", "-c", "exec \"$0\" " + std::to_string(closed) + ">&-", CHOIR_PROGRAM}, folder.bin(), quietAudio);
+	int pipeEnds[2];
+	ASSERT_EQ(pipe(pipeEnds), 0);
+	close(pipeEnds[0]);
+	std::string redirections = fault.redirections;
+	for (size_t at; (at = redirections.find("PIPE")) != std::string::npos;) {
+		redirections.replace(at, 4, std::to_string(pipeEnds[1]));
+	}
+	RunningProgram program({"/bin/sh", "-c", "exec \"$0\" " + redirections, CHOIR_PROGRAM}, folder.bin(), quietAudio);
+	close(pipeEnds[1]);
 	const unsigned long window = waitForWindowOf(program.processId());
 	ASSERT_NE(window, 0u) << program.errorsSoFar();
 	xdotool("windowfocus --sync " + std::to_string(window));
@@ -303,16 +332,18 @@ TEST_P(ClosedStream, PlayerRunsAndEndsOnEscape) {
 	const ProgramResult result = program.wait(30);
 	EXPECT_FALSE(result.timedOut);
 	EXPECT_EQ(result.exitStatus, 0);
+	EXPECT_EQ(result.termSignal, 0);
 	const std::string panelLine = "[ error ] ofImage: loadImage(): couldn't load image from \"\"panneauDebut.jpg\"\"\n";
+	const std::string photoLine =
+		"[ error ] ofImage: loadImage(): couldn't load image from \"\"photos/soprani_15.jpg\"\"\n";
 	const std::string frameLine = "[warning] ofGLRenderer: drawing an unallocated texture\n";
-	if (closed == 1) {
-		EXPECT_EQ(result.out, "");
-		EXPECT_EQ(result.err.rfind(panelLine, 0), 0u) << result.err;
-	} else {
-		EXPECT_EQ(result.err, "");
+	EXPECT_EQ(result.err, fault.errorKept ? panelLine + photoLine : "");
+	if (fault.outputKept) {
 		EXPECT_EQ(result.out.rfind(frameLine, 0), 0u) << result.out;
+	} else {
+		EXPECT_EQ(result.out, "");
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(StandardStreams, ClosedStream, testing::Values(1, 2),
-	[](const testing::TestParamInfo<int>& info) { return info.param == 1 ? "output" : "error"; });
+INSTANTIATE_TEST_SUITE_P(Player, StandardStream, testing::ValuesIn(streamFaults),
+	[](const testing::TestParamInfo<StreamFault>& info) { return std::string(info.param.name); });

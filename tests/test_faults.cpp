@@ -219,3 +219,98 @@ TEST_P(Faults, EndAsTheLifecycleSaysOrGoOn) {
 
 INSTANTIATE_TEST_SUITE_P(Player, Faults, ::testing::ValuesIn(faults),
 	[](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+namespace {
+// The lines of a medium that failed to load, as the kit writes them for any failure.
+bool isMediumFailureLine(const std::string& line) {
+	for (const char* prefix : {"[ error ] ofImage: loadImage(): couldn't load image from \"\"",
+			 "[ error ] ofFmodSoundPlayer: loadSound(): could not load \"",
+			 "[ error ] ofTrueTypeFont: loadFontFace(): couldn't create new face for \"\"",
+			 "[ error ] ofTrueTypeFont: drawString(): font not allocated"}) {
+		if (line.rfind(prefix, 0) == 0) {
+			return true;
+		}
+	}
+	return false;
+}
+
+// The player started under a limit on its address space (ulimit -v, in KiB); no limit for 0.
+std::unique_ptr<RunningProgram> startLimited(const PlayerFolder& folder, long limitKiB) {
+	const std::string limit = limitKiB > 0 ? "ulimit -v " + std::to_string(limitKiB) + "; " : "";
+	return std::make_unique<RunningProgram>(
+		std::vector<std::string>{"/bin/sh", "-c", limit + "exec \"$0\"", CHOIR_PROGRAM}, folder.bin(),
+		std::vector<std::string>{"SDL_AUDIODRIVER=dummy"});
+}
+
+// The address space that the player takes with every medium of the fixture loaded, drawing.
+long fullAddressSpaceKiB(const PlayerFolder& folder) {
+	auto program = startLimited(folder, 0);
+	if (!waitForScreenColour(*program, 960, 540, fixturePanelColour())) {
+		return 0;
+	}
+	const long kib = std::stol("0" + processStatusField(program->processId(), "VmPeak"));
+	xdotool("key Escape");
+	program->wait(60);
+	return kib;
+}
+
+struct AddressSpaceLimit {
+	const char* name;
+	long (*limitKiB)(long fullKiB);
+	std::string fatalLine; // the one line of a program that cannot go on; empty when it runs on
+};
+
+const AddressSpaceLimit addressSpaceLimits[] = {
+	// 100 MiB short of what the media take: some of them fail, each with its usual line.
+	{"SomeMediaDoNotFit", [](long fullKiB) { return fullKiB - 100 * 1024; }, ""},
+	// Less than the window needs: the program cannot start.
+	{"TheWindowDoesNotFit", [](long) { return 512L * 1024; },
+		"[ error ] ofAppGLFWWindow: couldn't create GLFW window: out of memory"},
+};
+
+void PrintTo(const AddressSpaceLimit& limit, std::ostream* out) { *out << limit.name; }
+
+class AddressSpace : public ::testing::TestWithParam<AddressSpaceLimit> {};
+} // namespace
+
+// Memory that runs out fails the media that cannot be had, with their usual lines, and the
+// player runs on; where it cannot go on it writes one line and ends with status 1; never an abort
+// or a crash.
+TEST_P(AddressSpace, MediaThatDoNotFitFailAndThePlayerRunsOnOrEndsWithOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+	// AddressSanitizer reserves terabytes of address space for its shadow memory: under any
+	// limit that the player could run in, the sanitized program cannot even start.
+	GTEST_SKIP() << "an address-space limit is meaningless under AddressSanitizer";
+#endif
+	const AddressSpaceLimit& limit = GetParam();
+	XvfbServer server(1920, 1080);
+	PlayerFolder folder;
+	writeFixtureMediaSet(folder.data(), {CHOIR_FONT_SOURCE, 0, {}});
+	const long fullKiB = fullAddressSpaceKiB(folder);
+	ASSERT_GT(fullKiB, 0);
+
+	auto program = startLimited(folder, limit.limitKiB(fullKiB));
+	if (limit.fatalLine.empty()) {
+		ASSERT_NE(waitForWindowOf(program->processId(), 60), 0u) << program->errorsSoFar();
+		xdotool("key q");
+		xdotool("key Escape");
+	}
+	const ProgramResult result = program->wait(60);
+	ASSERT_FALSE(result.timedOut) << result.err;
+	EXPECT_EQ(result.termSignal, 0) << result.err;
+	const std::vector<std::string> lines = logLinesOf(result.err);
+	EXPECT_EQ(linesOf(result.err).size(), lines.size()) << "a line not of the kit's log:\n" << result.err;
+	if (limit.fatalLine.empty()) {
+		EXPECT_EQ(result.exitStatus, 0) << result.err;
+		EXPECT_FALSE(lines.empty()) << "every medium loaded under a limit of " << limit.limitKiB(fullKiB) << " KiB";
+		for (const std::string& line : lines) {
+			EXPECT_TRUE(isMediumFailureLine(line)) << line;
+		}
+	} else {
+		EXPECT_EQ(result.exitStatus, 1);
+		EXPECT_EQ(lines, std::vector<std::string>{limit.fatalLine});
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, AddressSpace, ::testing::ValuesIn(addressSpaceLimits),
+	[](const ::testing::TestParamInfo<AddressSpaceLimit>& info) { return std::string(info.param.name); });

@@ -32,6 +32,17 @@ TEST(Log, LinesGoToTheirStreamInTheKitsFormat) {
 	}
 }
 
+// Around the length up to which a line is put together without an allocation, and well past it.
+TEST(Log, LinesOfAnyLengthAreWrittenWhole) {
+	for (size_t lineLength : {1023, 1024, 1025, 5000}) {
+		SCOPED_TRACE(lineLength);
+		const std::string message(lineLength - std::string("[ error ] m: \n").size(), 'x');
+		testing::internal::CaptureStderr();
+		ofLog(OF_LOG_ERROR, "m", message);
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), "[ error ] m: " + message + "\n");
+	}
+}
+
 TEST(Log, StreamedPartsMakeOneLine) {
 	testing::internal::CaptureStderr();
 	ofLogError("ofTrueTypeFont") << "FT_Error " << 1 << " "

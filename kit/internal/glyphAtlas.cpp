@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <new>
 
 namespace kit {
 
@@ -118,8 +119,15 @@ GlyphAtlas GlyphAtlas::render(FT_FaceRec_* face, int firstCode, int lastCode, bo
 	for (size_t i = 0; i < atlas.glyphs.size(); i++) {
 		Glyph& glyph = atlas.glyphs[i];
 		glyph.index = FT_Get_Char_Index(face, static_cast<FT_ULong>(firstCode + i));
-		if (FT_Load_Glyph(face, glyph.index, loadFlags) != 0 || !fitsIn(*face->glyph, largestSide) ||
-			FT_Render_Glyph(face->glyph, renderMode) != 0) {
+		FT_Error error = FT_Load_Glyph(face, glyph.index, loadFlags);
+		const bool fits = error == 0 && fitsIn(*face->glyph, largestSide);
+		if (fits) {
+			error = FT_Render_Glyph(face->glyph, renderMode);
+		}
+		if (error == FT_Err_Out_Of_Memory) {
+			throw std::bad_alloc();
+		}
+		if (!fits || error != 0) {
 			continue;
 		}
 		const FT_GlyphSlot slot = face->glyph;

@@ -23,7 +23,8 @@ struct GlyphAtlas {
 
 	// Renders the character codes firstCode to lastCode of the face at its current size,
 	// antialiased or one bit deep. A code that the face cannot render, or whose glyph is more than
-	// eight em across (a damaged face), draws nothing and takes no room.
+	// eight em across (a damaged face), draws nothing and takes no room. std::bad_alloc when
+	// memory runs out, FreeType's or the atlas's own.
 	static GlyphAtlas render(FT_FaceRec_* face, int firstCode, int lastCode, bool antialiased);
 
 	std::vector<Glyph> glyphs; // one per character code, from the first code on

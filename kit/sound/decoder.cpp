@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace kit {
 
@@ -66,7 +67,13 @@ std::shared_ptr<const DecodedSound> decodeSound(const std::string& path) {
 	if (!reader) {
 		return refused(path, failure);
 	}
-	SoundRead read = reader(path);
+	SoundRead read;
+	try {
+		read = reader(path);
+	} catch (const std::bad_alloc&) {
+		// A recording is held whole: one whose samples do not fit in memory fails as any other.
+		return refused(path, "out of memory");
+	}
 	if (!read.sound) {
 		return refused(path, read.failure);
 	}

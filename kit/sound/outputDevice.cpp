@@ -1,11 +1,12 @@
 #include "outputDevice.h"
 
+#include "internal/fatalFailure.h"
 #include "ofLog.h"
 
 #include <alsa/asoundlib.h>
 
 #include <chrono>
-#include <vector>
+#include <system_error>
 
 namespace kit {
 
@@ -51,7 +52,14 @@ OutputDevice::OutputDevice(Mixer& mixer) : mixer(mixer) {
 	// Pinned by Faults/NoAudioDevice and SoundEngine.WithoutAnAudioDeviceTheMixStillKeepsTime;
 	// the module is the name the console has always shown.
 	ofLogWarning("ofSoundDevice") << "no audio output could be opened (" << failure << "); playing silently";
-	silentOutput = std::thread(&OutputDevice::runSilently, this);
+	discarded.resize(2 * size_t(bufferFrames));
+	try {
+		silentOutput = std::thread(&OutputDevice::runSilently, this);
+	} catch (const std::system_error& error) {
+		// Without it the recordings' positions would stand still. Not pinned: the limit at which
+		// only this thread does not fit is a few MiB wide and the machine's.
+		throw FatalFailure("ofSoundDevice", std::string("couldn't start the silent output's thread: ") + error.what());
+	}
 }
 
 OutputDevice::~OutputDevice() {
@@ -94,7 +102,6 @@ void OutputDevice::runSilently() {
 	using clock = std::chrono::steady_clock;
 	const auto period = std::chrono::duration_cast<clock::duration>(
 		std::chrono::duration<double>(double(bufferFrames) / Mixer::outputRate));
-	std::vector<float> discarded(2 * size_t(bufferFrames));
 	auto due = clock::now();
 	while (!stopping) {
 		mixer.render(discarded.data(), bufferFrames);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kit {
 
@@ -27,7 +28,8 @@ public:
 	static bool startAudio();
 	static void stopAudio();
 
-	// Starts pulling the mixer at once, from the device or the silent stand-in.
+	// Starts pulling the mixer at once, from the device or the silent stand-in; kit::FatalFailure
+	// when the stand-in's thread cannot be started.
 	explicit OutputDevice(Mixer& mixer);
 	~OutputDevice();
 	OutputDevice(const OutputDevice&) = delete;
@@ -42,6 +44,7 @@ private:
 	std::string failure; // SDL's reason when no device opened
 	SDL_AudioDeviceID device = 0;
 	std::atomic<bool> stopping{false};
+	std::vector<float> discarded; // the silent output's buffer, had before its thread starts
 	std::thread silentOutput;
 };
 
