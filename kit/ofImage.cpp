@@ -15,11 +15,8 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-<<<<<<< HEAD
-#include <optional>
-=======
 #include <new>
->>>>>>> issue16-survive
+#include <optional>
 #include <vector>
 
 namespace {
