@@ -4,6 +4,7 @@
 #include "ofGLRenderer.h"
 #include "ofLog.h"
 #include "platform/x11Errors.h"
+#include "platform/x11FullScreenState.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

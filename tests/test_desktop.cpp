@@ -5,6 +5,7 @@
 // read from the screen and compared with the canvases that the picture probe dumps for the same
 // states.
 
+#include "mediaLines.h"
 #include "mediaSet.h"
 #include "playerPicture.h"
 #include "waits.h"
@@ -333,11 +334,9 @@ TEST_P(StandardStream, PlayerRunsAndEndsOnEscape) {
 	EXPECT_FALSE(result.timedOut);
 	EXPECT_EQ(result.exitStatus, 0);
 	EXPECT_EQ(result.termSignal, 0);
-	const std::string panelLine = "[ error ] ofImage: loadImage(): couldn't load image from \"\"panneauDebut.jpg\"\"\n";
-	const std::string photoLine =
-		"[ error ] ofImage: loadImage(): couldn't load image from \"\"photos/soprani_15.jpg\"\"\n";
 	const std::string frameLine = "[warning] ofGLRenderer: drawing an unallocated texture\n";
-	EXPECT_EQ(result.err, fault.errorKept ? panelLine + photoLine : "");
+	const std::string setUpLines = imageLine(startPanelName) + "\n" + imageLine(photoName(2, 15)) + "\n";
+	EXPECT_EQ(result.err, fault.errorKept ? setUpLines : "");
 	if (fault.outputKept) {
 		EXPECT_EQ(result.out.rfind(frameLine, 0), 0u) << result.out;
 	} else {

@@ -5,6 +5,7 @@
 #include "audioWriter.h"
 #include "files.h"
 #include "layout.h"
+#include "mediaLines.h"
 #include "mediaSet.h"
 #include "pictures.h"
 #include "processes.h"
@@ -20,9 +21,8 @@
 namespace {
 namespace fs = boost::filesystem;
 
-const std::string panelLine = "[ error ] ofImage: loadImage(): couldn't load image from \"\"panneauDebut.jpg\"\"";
-const std::string lastPhotoLine =
-	"[ error ] ofImage: loadImage(): couldn't load image from \"\"photos/soprani_15.jpg\"\"";
+const std::string panelLine = imageLine(startPanelName);
+const std::string lastPhotoLine = imageLine(photoName(2, 15));
 const std::string noDisplayLine =
 	"[ error ] ofAppGLFWWindow: couldn't init GLFW: X11: The DISPLAY environment variable is missing";
 

@@ -42,8 +42,4 @@ private:
 	unsigned long watchedWindow = 0;
 };
 
-// Asks the window manager, if there is one, to show the window full screen over the whole
-// screen, or no longer: the window library asks it only for a window on a monitor.
-void askForFullScreenState(GLFWwindow* window, bool fullScreen);
-
 } // namespace kit
