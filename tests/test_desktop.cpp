@@ -79,6 +79,15 @@ testing::AssertionResult screenShows(
 
 void press(const std::string& keys) { xdotool("key " + keys); }
 
+// Escape ends the run, with status 0.
+ProgramResult endWithEscape(RunningProgram& program) {
+	xdotool("key Escape");
+	const ProgramResult result = program.wait(30);
+	EXPECT_FALSE(result.timedOut);
+	EXPECT_EQ(result.exitStatus, 0) << result.err;
+	return result;
+}
+
 bool focusedWindowIs(const std::string& name, double timeoutSeconds) {
 	const auto deadline = deadlineAfter(timeoutSeconds);
 	do {
@@ -164,10 +173,7 @@ TEST_P(Desktop, PlayerCoversTheScreenAndFollowsTheKeysThroughFocusLossAndScreenC
 		}
 	}
 
-	xdotool("key Escape");
-	const ProgramResult result = program.wait(30);
-	EXPECT_FALSE(result.timedOut);
-	EXPECT_EQ(result.exitStatus, 0) << result.err;
+	endWithEscape(program);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, Desktop,
@@ -239,10 +245,7 @@ TEST_P(ScreenChanges, PlayerCoversTheScreenAfterTheLastAndFollowsTheKeys) {
 	const Picture shot = screenshotWhen(showsFirstState);
 	EXPECT_TRUE(showsFirstState(shot)) << screenShows(shot, canvases[0], last, sizes[1].width).message();
 
-	xdotool("key Escape");
-	const ProgramResult result = program.wait(30);
-	EXPECT_FALSE(result.timedOut);
-	EXPECT_EQ(result.exitStatus, 0) << result.err;
+	endWithEscape(program);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, ScreenChanges,
@@ -329,10 +332,7 @@ TEST_P(StandardStream, PlayerRunsAndEndsOnEscape) {
 	shot = screenshotWhen([&](const Picture& p) { return bool(columnShows(p, 0, sounding)); });
 	EXPECT_TRUE(columnShows(shot, 0, sounding));
 
-	xdotool("key Escape");
-	const ProgramResult result = program.wait(30);
-	EXPECT_FALSE(result.timedOut);
-	EXPECT_EQ(result.exitStatus, 0);
+	const ProgramResult result = endWithEscape(program);
 	EXPECT_EQ(result.termSignal, 0);
 	const std::string frameLine = "[warning] ofGLRenderer: drawing an unallocated texture\n";
 	const std::string setUpLines = imageLine(startPanelName) + "\n" + imageLine(photoName(2, 15)) + "\n";
