@@ -66,9 +66,7 @@ void ofFbo::allocate(int width, int height, int internalformat, int) {
 	glGenFramebuffersEXT(1, &frameBuffer);
 	glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, frameBuffer);
 
-	while (glGetError() != GL_NO_ERROR) {
-		// errors of earlier calls, so that the check below sees the render buffer's alone
-	}
+	kit::discardGlErrors();
 	glGenRenderbuffersEXT(1, &depthStencil);
 	glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depthStencil);
 	glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_STENCIL_EXT, width, height);

@@ -70,9 +70,7 @@ void ofTexture::allocate(int w, int h, int internalFormat, int textureTarget, GL
 	glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 	glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
 	glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-	while (glGetError() != GL_NO_ERROR) {
-		// errors of earlier calls, so that the check below sees this one's alone
-	}
+	kit::discardGlErrors();
 	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 	glTexImage2D(target, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, data);
 	// A size over the context's limit, or memory the driver cannot find, leaves a texture that

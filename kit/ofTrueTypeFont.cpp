@@ -224,9 +224,7 @@ void ofTrueTypeFont::uploadAtlas(const kit::GlyphAtlas& rendered, bool linearFil
 	glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
 	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 	glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-	while (glGetError() != GL_NO_ERROR) {
-		// errors of earlier calls, so that the check below sees the upload's alone
-	}
+	kit::discardGlErrors();
 	glGenTextures(1, &atlas.id);
 	glBindTexture(GL_TEXTURE_2D, atlas.id);
 	const GLint filter = linearFiltering ? GL_LINEAR : GL_NEAREST;
