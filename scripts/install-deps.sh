@@ -11,7 +11,7 @@ packages=(
 	libxkbcommon-dev libxkbcommon-x11-dev libx11-xcb-dev libxfixes-dev libxrandr-dev
 	libgtest-dev libgmock-dev libbenchmark-dev
 	xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils x11-apps xdotool
-	openbox icewm
+	openbox icewm fluxbox
 )
 
 missing=()

@@ -99,6 +99,18 @@ bool focusedWindowIs(const std::string& name, double timeoutSeconds) {
 	return false;
 }
 
+// Gives the focus to the shown window of that class, as a user picking it does; false when none shows.
+bool activateWindowOfClass(const std::string& windowClass, double timeoutSeconds) {
+	const auto deadline = deadlineAfter(timeoutSeconds);
+	do {
+		if (xdotool("search --onlyvisible --class " + windowClass + " windowactivate")) {
+			return true;
+		}
+		sleepSeconds(0.05);
+	} while (std::chrono::steady_clock::now() < deadline);
+	return false;
+}
+
 // Resizes the X screen as xrandr does, without waiting; Xvfb takes the size although xrandr
 // reports an error for its one output (which it leaves switched off).
 void askForScreenSize(const ScreenSize& size) {
@@ -148,6 +160,9 @@ TEST_P(Desktop, PlayerCoversTheScreenAndFollowsTheKeysThroughFocusLossAndScreenC
 
 	if (!kind.command.empty()) {
 		RunningProgram message({"/usr/bin/xmessage", "-timeout", "2", "A message over the player"});
+		// Some window managers give a new window the focus; others keep it with the full-screen
+		// window until the user picks the new one, as done here.
+		EXPECT_TRUE(activateWindowOfClass("xmessage", 20)) << "the message box never showed";
 		EXPECT_TRUE(focusedWindowIs("xmessage", 20)) << "the message box never took the focus";
 		EXPECT_FALSE(message.wait(30).timedOut);
 		EXPECT_TRUE(showsState(state, screen)) << "after the message box";

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <boost/filesystem.hpp>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
@@ -162,6 +164,8 @@ const std::vector<WindowManagerKind> windowManagerKinds = {
 	{"bare", {}},
 	{"openbox", {"/usr/bin/openbox"}},
 	{"icewm", {"/usr/bin/icewm"}},
+	// No wallpaper: without an image setter installed, its wallpaper script puts up a message box.
+	{"fluxbox", {"/usr/bin/fluxbox"}, {{".fluxbox/overlay", "background: none\n"}}},
 };
 
 void PrintTo(const WindowManagerKind& kind, std::ostream* out) { *out << kind.name; }
@@ -169,6 +173,11 @@ void PrintTo(const WindowManagerKind& kind, std::ostream* out) { *out << kind.na
 WindowManager::WindowManager(const WindowManagerKind& kind) {
 	if (kind.command.empty()) {
 		return;
+	}
+	for (const auto& [path, content] : kind.homeFiles) {
+		const boost::filesystem::path file = boost::filesystem::path(home.path()) / path;
+		boost::filesystem::create_directories(file.parent_path());
+		writeFile(file.string(), content);
 	}
 	process =
 		std::make_unique<RunningProgram>(kind.command, home.path(), std::vector<std::string>{"HOME=" + home.path()});

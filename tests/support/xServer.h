@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 // An Xvfb server of its own on a free display number, with one screen of the given size and key
@@ -50,9 +51,11 @@ bool xdotool(const std::string& arguments);
 struct WindowManagerKind {
 	const char* name;
 	std::vector<std::string> command; // empty: none, a bare X server
+	// Written into the manager's home before it starts: a path under the home, and the content.
+	std::vector<std::pair<std::string, std::string>> homeFiles = {};
 };
 
-// None, and two managers of different families.
+// None, and three managers of different families.
 extern const std::vector<WindowManagerKind> windowManagerKinds;
 void PrintTo(const WindowManagerKind& kind, std::ostream* out);
 
