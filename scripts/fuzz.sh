@@ -23,7 +23,9 @@ for kind in image font sound; do
 	log="$work/$kind.log"
 	echo "fuzz_$kind: ${seconds} s"
 	# A library's allocation beyond the address space fails as it would without the sanitizer.
-	if ! ASAN_OPTIONS=allocator_may_return_null=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0" "$build_dir/fuzz/fuzz_$kind" -max_total_time="$seconds" -seed="$seed" -rss_limit_mb=2048 -timeout=10 \
+	# The time allowed for one input only bounds a hang: a large image that is decoded whole takes
+	# several seconds with the coverage counters, and several times that on a busy machine.
+	if ! ASAN_OPTIONS=allocator_may_return_null=1 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0" "$build_dir/fuzz/fuzz_$kind" -max_total_time="$seconds" -seed="$seed" -rss_limit_mb=2048 -timeout=120 \
 		-print_final_stats=1 -artifact_prefix="$artifacts/$kind-" "$work/$kind" >"$log" 2>&1; then
 		status=1
 		tail -n 60 "$log"
