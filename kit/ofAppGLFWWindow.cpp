@@ -227,10 +227,10 @@ std::optional<ofAppGLFWWindow::ScreenArea> ofAppGLFWWindow::fitToScreen() {
 	}
 	const bool managed = kit::windowManagerHandlesFullScreen();
 	if (managed) {
-		// Some window managers keep a full-screen window's size when the screen changes and no
-		// monitor does, so the state is taken back and asked for again. In between the window takes
-		// a size just short of the screen's: a manager may skip laying out a window that already
-		// has the full-screen size, and leave its title bar over the top of it.
+		// The state is taken back and asked for again, as some window managers keep a full-screen
+		// window's size when the screen changes. In between the window takes a size just short of
+		// the screen's: a manager may skip laying out a window that already has the full-screen
+		// size, and leave its title bar over the top of it.
 		kit::askForFullScreenState(window, false);
 		glfwSetWindowMonitor(window, nullptr, area->x, area->y, std::max(1, area->width - 1),
 			std::max(1, area->height - 1), GLFW_DONT_CARE);

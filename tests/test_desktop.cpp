@@ -88,10 +88,12 @@ ProgramResult endWithEscape(RunningProgram& program) {
 	return result;
 }
 
-bool focusedWindowIs(const std::string& name, double timeoutSeconds) {
+// Asks again until the answer is yes or the bound has passed; asked at least once.
+template <typename Ask>
+bool becomesTrue(Ask ask, double timeoutSeconds) {
 	const auto deadline = deadlineAfter(timeoutSeconds);
 	do {
-		if (runCommand("xdotool getwindowfocus getwindowname 2>/dev/null") == name + "\n") {
+		if (ask()) {
 			return true;
 		}
 		sleepSeconds(0.05);
@@ -99,16 +101,15 @@ bool focusedWindowIs(const std::string& name, double timeoutSeconds) {
 	return false;
 }
 
+bool focusedWindowIs(const std::string& name, double timeoutSeconds) {
+	return becomesTrue(
+		[&] { return runCommand("xdotool getwindowfocus getwindowname 2>/dev/null") == name + "\n"; }, timeoutSeconds);
+}
+
 // Gives the focus to the shown window of that class, as a user picking it does; false when none shows.
 bool activateWindowOfClass(const std::string& windowClass, double timeoutSeconds) {
-	const auto deadline = deadlineAfter(timeoutSeconds);
-	do {
-		if (xdotool("search --onlyvisible --class " + windowClass + " windowactivate")) {
-			return true;
-		}
-		sleepSeconds(0.05);
-	} while (std::chrono::steady_clock::now() < deadline);
-	return false;
+	return becomesTrue(
+		[&] { return xdotool("search --onlyvisible --class " + windowClass + " windowactivate"); }, timeoutSeconds);
 }
 
 // Resizes the X screen as xrandr does, without waiting; Xvfb takes the size although xrandr
