@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs, builds and runs every test: the suite, then again under AddressSanitizer and
-# UndefinedBehaviorSanitizer. The tests start their own X servers; one more serves the rest.
+# UndefinedBehaviorSanitizer. The tests start their own X servers; one more serves the rest, like
+# theirs without key auto-repeat (the player's own server in scripts/run.sh keeps it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 . scripts/xvfb.sh
-start_xvfb 1920x1080
+start_xvfb 1920x1080 -r
 jobs=$(nproc)
 
 # Tests on, whatever an earlier configuration of the folder chose (the run command turns them off);

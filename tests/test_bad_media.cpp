@@ -241,17 +241,22 @@ TEST_P(BadMedia, GiveTheirLineOrLoadAndThePlayerRunsOn) {
 	if (&medium == &photograph && loads && bad.damage != Damage::truncated) {
 		EXPECT_TRUE(waitForScreenColour(*program, photoSampleX(0), photoSampleY, hugeColour, 20));
 	}
-	sleepSeconds(0.3);
 	// Nothing that did not load is drawn: a refused photograph leaves the one before it, a
 	// refused frame the photograph behind it, where a failed texture would be a white box.
-	const Picture picture = screenshot();
-	ASSERT_EQ(picture.width, 1920);
-	if (&medium == &photograph && !loads) {
-		EXPECT_TRUE(near(picture.at(photoSampleX(0), photoSampleY), fixturePhotoColour(0, 0), 12));
-	}
 	const bool frameShows = &medium != &frame || loads;
-	EXPECT_TRUE(near(picture.at(columnWidth + fixtureFrameBorder / 2, photoSampleY),
-		frameShows ? fixtureFrameColour(1) : fixturePhotoColour(1, 3), 12));
+	auto photographShows = [&](const Picture& picture) {
+		return &medium != &photograph || loads ||
+			near(picture.at(photoSampleX(0), photoSampleY), fixturePhotoColour(0, 0), 12);
+	};
+	auto frameSampleShows = [&](const Picture& picture) {
+		return near(picture.at(columnWidth + fixtureFrameBorder / 2, photoSampleY),
+			frameShows ? fixtureFrameColour(1) : fixturePhotoColour(1, 3), 12);
+	};
+	const Picture picture =
+		screenshotWhen([&](const Picture& p) { return p.width == 1920 && photographShows(p) && frameSampleShows(p); });
+	ASSERT_EQ(picture.width, 1920);
+	EXPECT_TRUE(photographShows(picture));
+	EXPECT_TRUE(frameSampleShows(picture));
 	const long peakKiB = peakResidentKilobytes(program->processId());
 	std::cout << "set-up to the first frame " << setUp.count() << " s, peak resident " << peakKiB / 1024 << " MiB\n";
 	EXPECT_LT(peakKiB / 1024, peakBoundMiB(bad.damage));

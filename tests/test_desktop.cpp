@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <iterator>
 #include <ostream>
 #include <thread>
@@ -101,9 +102,11 @@ bool becomesTrue(Ask ask, double timeoutSeconds) {
 	return false;
 }
 
-bool focusedWindowIs(const std::string& name, double timeoutSeconds) {
+// The focused window, as xdotool's getwindowfocus followed by the command (empty: its id) tells it.
+bool focusShows(const std::string& command, const std::string& answer, double timeoutSeconds) {
 	return becomesTrue(
-		[&] { return runCommand("xdotool getwindowfocus getwindowname 2>/dev/null") == name + "\n"; }, timeoutSeconds);
+		[&] { return runCommand("xdotool getwindowfocus " + command + " 2>/dev/null") == answer + "\n"; },
+		timeoutSeconds);
 }
 
 // Gives the focus to the shown window of that class, as a user picking it does; false when none shows.
@@ -130,8 +133,8 @@ class Desktop : public testing::TestWithParam<std::tuple<WindowManagerKind, Scre
 } // namespace
 
 // One start of the player per window manager and screen: the scale it takes; with a window
-// manager, a message box that takes the focus for 2 s and goes, then the player iconified; on the 1920 by 1080 screen,
-// the screen resized to 1280 by 720 and back. After each, the player covers the screen and the next key acts.
+// manager, a message box that takes the focus and is closed, then the player iconified; on the 1920 by 1080
+// screen, the screen resized to 1280 by 720 and back. After each, the player covers the screen and the next key acts.
 TEST_P(Desktop, PlayerCoversTheScreenAndFollowsTheKeysThroughFocusLossAndScreenChanges) {
 	const WindowManagerKind& kind = std::get<0>(GetParam());
 	const ScreenSize screen = std::get<1>(GetParam());
@@ -160,11 +163,13 @@ TEST_P(Desktop, PlayerCoversTheScreenAndFollowsTheKeysThroughFocusLossAndScreenC
 	ASSERT_TRUE(showsState(state, screen)) << "after the first keys";
 
 	if (!kind.command.empty()) {
-		RunningProgram message({"/usr/bin/xmessage", "-timeout", "2", "A message over the player"});
+		// It lives until it has been seen focused, then goes as its user closing it would.
+		RunningProgram message({"/usr/bin/xmessage", "A message over the player"});
 		// Some window managers give a new window the focus; others keep it with the full-screen
 		// window until the user picks the new one, as done here.
 		EXPECT_TRUE(activateWindowOfClass("xmessage", 20)) << "the message box never showed";
-		EXPECT_TRUE(focusedWindowIs("xmessage", 20)) << "the message box never took the focus";
+		EXPECT_TRUE(focusShows("getwindowname", "xmessage", 20)) << "the message box never took the focus";
+		message.signal(SIGTERM);
 		EXPECT_FALSE(message.wait(30).timedOut);
 		EXPECT_TRUE(showsState(state, screen)) << "after the message box";
 		press(keyStates[++state].keys);
@@ -173,7 +178,7 @@ TEST_P(Desktop, PlayerCoversTheScreenAndFollowsTheKeysThroughFocusLossAndScreenC
 		// Iconified by the window manager, as a desktop's minimise button does: it comes back.
 		ASSERT_TRUE(iconify(window)) << "the window manager never iconified the player";
 		EXPECT_TRUE(showsState(state, screen)) << "after being iconified";
-		EXPECT_TRUE(focusedWindowIs("", 20)) << "the player never took the focus back";
+		EXPECT_TRUE(focusShows("", std::to_string(window), 20)) << "the player never took the focus back";
 		press(keyStates[++state].keys);
 		EXPECT_TRUE(showsState(state, screen)) << "the first key after being iconified";
 	}

@@ -9,12 +9,14 @@
 #include "mediaSet.h"
 #include "pictures.h"
 #include "processes.h"
+#include "waits.h"
 #include "xServer.h"
 
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <functional>
 
@@ -142,7 +144,10 @@ void removeTheMediaThenPlay(PlayerRun& run) {
 	xdotool("key j");
 	xdotool("key q");
 	EXPECT_TRUE(waitForScreenColour(run.program, photoSampleX(0), photoSampleY, fixturePhotoColour(0, 2), 20));
-	sleepSeconds(0.5);
+	const auto deadline = deadlineAfter(10);
+	while (!soundsInTheLast(run.audioPath, 0.3) && std::chrono::steady_clock::now() < deadline) {
+		sleepSeconds(0.05);
+	}
 	EXPECT_TRUE(soundsInTheLast(run.audioPath, 0.3));
 	xdotool("key Escape");
 }

@@ -35,6 +35,11 @@ std::ostream& operator<<(std::ostream& out, const KeyRecord& record) {
 // Runs xdotool on the current display; a failure fails the test.
 void runXdotool(const std::string& arguments) { EXPECT_TRUE(xdotool(arguments)) << "xdotool " << arguments; }
 
+// Struck after the keys under test: the server delivers key events in their order, so once the
+// fence's release has come, so has every event before it. No key under test is the fence.
+const char* const fenceKey = "F11";
+const int fenceCode = OF_KEY_F11;
+
 // A plain window of the window library on the current display, holding the keyboard focus,
 // that records the kit's code for each key event it receives.
 class KeyRecorder {
@@ -63,10 +68,25 @@ public:
 
 	bool focused() const { return glfwGetWindowAttrib(shown.handle(), GLFW_FOCUSED); }
 
-	// Runs xdotool with the given arguments, then takes the events until they stop coming.
+	// Runs xdotool with the given arguments, then the fence, and takes the events before it.
 	std::vector<KeyRecord> xdotool(const std::string& arguments) {
 		runXdotool(arguments);
-		return settledRecords();
+		runXdotool(std::string("key ") + fenceKey);
+		takeEventsUntil([&] { return !records.empty() && records.back() == KeyRecord{GLFW_RELEASE, fenceCode}; });
+		std::vector<KeyRecord> taken;
+		for (const KeyRecord& record : records) {
+			if (record.code != fenceCode) {
+				taken.push_back(record);
+			}
+		}
+		records.clear();
+		return taken;
+	}
+
+	// Presses a key and holds it down, once its press has come; no fence, which would end its repeat.
+	void keyDown(const std::string& key) {
+		runXdotool("keydown " + key);
+		takeEventsUntil([&] { return !records.empty(); });
 	}
 
 	// Polls the window's events for the given time.
@@ -78,22 +98,12 @@ public:
 	}
 
 private:
-	// Takes the records once no new one has come for a quarter of a second.
-	std::vector<KeyRecord> settledRecords() {
-		std::size_t seen = records.size();
-		auto quietSince = std::chrono::steady_clock::now();
+	template <typename Done>
+	void takeEventsUntil(Done done) {
 		const auto deadline = deadlineAfter(5);
-		while (std::chrono::steady_clock::now() < deadline &&
-			std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(250)) {
+		while (!done() && std::chrono::steady_clock::now() < deadline) {
 			glfwWaitEventsTimeout(0.02);
-			if (records.size() != seen) {
-				seen = records.size();
-				quietSince = std::chrono::steady_clock::now();
-			}
 		}
-		std::vector<KeyRecord> taken;
-		taken.swap(records);
-		return taken;
 	}
 
 	TestWindow shown{320, 240, TestWindow::shownWithoutContext};
@@ -206,11 +216,9 @@ TEST_F(KeyRoad, EachKeyGivesItsCode) {
 
 TEST_F(KeyRoad, HeldKeyRepeatsAndIsReleasedOnce) {
 	ASSERT_TRUE(setKeyRepeat(true));
-	std::vector<KeyRecord> records = recorder.xdotool("keydown w");
+	recorder.keyDown("w");
 	recorder.pollFor(heldSeconds);
-	for (const KeyRecord& record : recorder.xdotool("keyup w")) {
-		records.push_back(record);
-	}
+	const std::vector<KeyRecord> records = recorder.xdotool("keyup w");
 	ASSERT_GE(records.size(), 2u);
 	EXPECT_EQ(records.front(), (KeyRecord{GLFW_PRESS, 'w'}));
 	EXPECT_EQ(records.back(), (KeyRecord{GLFW_RELEASE, 'w'}));
@@ -278,18 +286,34 @@ protected:
 		return codes;
 	}
 
-	// Runs xdotool and waits until the application has reported at least the number of presses,
-	// then a little longer for any beyond them; returns the new presses.
-	std::vector<int> pressesAfter(const std::string& arguments, std::size_t expected) {
-		const std::size_t before = reported("keyPressed").size();
+	// The reports of the operation from the given one on, the fence's left out.
+	std::vector<int> reportedFrom(const std::string& operation, std::size_t first) const {
+		const std::vector<int> all = reported(operation);
+		std::vector<int> codes;
+		for (std::size_t i = first; i < all.size(); ++i) {
+			if (all[i] != fenceCode) {
+				codes.push_back(all[i]);
+			}
+		}
+		return codes;
+	}
+
+	// Runs xdotool, then the fence, and waits until the application has reported the fence's
+	// release; returns the new presses.
+	std::vector<int> pressesAfter(const std::string& arguments) {
+		const std::size_t pressedBefore = reported("keyPressed").size();
+		const std::size_t releasedBefore = reported("keyReleased").size();
 		runXdotool(arguments);
+		runXdotool(std::string("key ") + fenceKey);
 		const auto deadline = deadlineAfter(5);
-		while (reported("keyPressed").size() < before + expected && std::chrono::steady_clock::now() < deadline) {
+		auto fenceReleased = [&] {
+			const std::vector<int> released = reported("keyReleased");
+			return released.size() > releasedBefore && released.back() == fenceCode;
+		};
+		while (!fenceReleased() && std::chrono::steady_clock::now() < deadline) {
 			sleepSeconds(0.02);
 		}
-		sleepSeconds(0.25);
-		const std::vector<int> all = reported("keyPressed");
-		return std::vector<int>(all.begin() + std::min(before, all.size()), all.end());
+		return reportedFrom("keyPressed", pressedBefore);
 	}
 
 	// A small screen keeps the full-screen window's software-rendered frames cheap.
@@ -301,11 +325,14 @@ TEST_F(KitKeyRoad, EachKeyReachesKeyPressedWithItsCodeAndEscapeEndsTheRun) {
 	for (const KeyCase& keyCase : keyCases) {
 		SCOPED_TRACE(keyCase.keys);
 		const std::size_t releasedBefore = reported("keyReleased").size();
-		EXPECT_EQ(pressesAfter(std::string("key ") + keyCase.keys, keyCase.keyPressed.size()), keyCase.keyPressed);
-		EXPECT_EQ(reported("keyReleased").size() - releasedBefore, withoutGenericCodes(keyCase.keyPressed).size());
+		EXPECT_EQ(pressesAfter(std::string("key ") + keyCase.keys), keyCase.keyPressed);
+		EXPECT_EQ(reportedFrom("keyReleased", releasedBefore).size(), withoutGenericCodes(keyCase.keyPressed).size());
 	}
-	EXPECT_EQ(pressesAfter("key Escape", 1), std::vector<int>{OF_KEY_ESC});
+	// The run ends on Escape, so the end of the output is the fence.
+	const std::size_t pressedBefore = reported("keyPressed").size();
+	runXdotool("key Escape");
 	const ProgramResult result = program.wait(20);
+	EXPECT_EQ(reportedFrom("keyPressed", pressedBefore), std::vector<int>{OF_KEY_ESC});
 	EXPECT_EQ(result.exitStatus, 0) << result.err;
 	const std::size_t escape = result.out.find("keyPressed 27\n");
 	const std::size_t exit = result.out.find("exit\n");
@@ -314,18 +341,19 @@ TEST_F(KitKeyRoad, EachKeyReachesKeyPressedWithItsCodeAndEscapeEndsTheRun) {
 
 TEST_F(KitKeyRoad, HeldKeyPressesOnEveryRepeatAndReleasesOnce) {
 	ASSERT_TRUE(setKeyRepeat(true));
-	pressesAfter("keydown w", 1);
+	runXdotool("keydown w");
+	ASSERT_TRUE(program.waitForOutput("keyPressed 119\n"));
 	sleepSeconds(heldSeconds);
-	pressesAfter("keyup w", 0);
-	const std::vector<int> presses = reported("keyPressed");
+	pressesAfter("keyup w");
+	const std::vector<int> presses = reportedFrom("keyPressed", 0);
 	EXPECT_GE(presses.size(), 4u);
 	EXPECT_EQ(presses, std::vector<int>(presses.size(), 'w'));
-	EXPECT_EQ(reported("keyReleased"), std::vector<int>{'w'});
+	EXPECT_EQ(reportedFrom("keyReleased", 0), std::vector<int>{'w'});
 }
 
 TEST_F(KitKeyRoad, TheLayoutCurrentAtTheFirstKeyGivesTheCharacters) {
 	setLayout(server, "fr");
-	EXPECT_EQ(pressesAfter("key 24", 1), std::vector<int>{'a'});
+	EXPECT_EQ(pressesAfter("key 24"), std::vector<int>{'a'});
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "sound/decoder.h"
 #include "sound/soundSystem.h"
 #include "soundFixture.h"
+#include "waits.h"
 
 #include <gtest/gtest.h>
 
@@ -491,11 +492,17 @@ TEST_F(SoundEngine, WithoutAnAudioDeviceTheMixStillKeepsTime) {
 	players.clear();
 	ofSoundPlayer player;
 	player.load("long.wav");
+	const auto played = std::chrono::steady_clock::now();
 	player.play();
-	sleepSeconds(0.5);
-	const float position = player.getPosition(); // 0.5 s of a 5 s recording
-	EXPECT_GT(position, 0.04f);
-	EXPECT_LT(position, 0.4f);
+	// 0.5 s of the 5 s recording: it plays on, and no faster than time passes (less the few
+	// buffers that a thread held up by a busy machine renders at once to catch up).
+	const auto deadline = deadlineAfter(5);
+	while (player.getPosition() < 0.1f && std::chrono::steady_clock::now() < deadline) {
+		sleepSeconds(0.01);
+	}
+	const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - played;
+	EXPECT_GE(player.getPosition(), 0.1f);
+	EXPECT_GT(taken.count(), 0.3);
 }
 
 // Whether or not this machine has a sound card, the log holds at most the kit's one warning.
@@ -514,6 +521,20 @@ TEST_F(SoundEngine, OpeningTheDefaultOutputWritesNothingButTheKitsWarning) {
 		<< notices;
 }
 
+namespace {
+std::vector<float> floatsOf(const std::string& bytes) {
+	std::vector<float> samples(bytes.size() / sizeof(float));
+	std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+	return samples;
+}
+
+// How many samples a recording holds from its first sound on.
+size_t samplesFromFirstSound(const std::vector<float>& samples) {
+	return size_t(
+		samples.end() - std::find_if(samples.begin(), samples.end(), [](float value) { return value != 0.0f; }));
+}
+} // namespace
+
 // SDL's disk output writes what the device would play: the recording itself, sample for sample.
 TEST_F(SoundEngine, DeviceOutputCarriesTheMix) {
 	const std::string recorded = temporary.path() + "/output.raw";
@@ -526,15 +547,18 @@ TEST_F(SoundEngine, DeviceOutputCarriesTheMix) {
 		::testing::internal::CaptureStdout();
 		loadAndPlay(player, "ramp.wav", true);
 		EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-		sleepSeconds(0.3);
+		// Until the device has written 4096 frames from the recording's first sound on.
+		const auto deadline = deadlineAfter(5);
+		while (samplesFromFirstSound(floatsOf(readFile(recorded))) < 2 * 4096 &&
+			std::chrono::steady_clock::now() < deadline) {
+			sleepSeconds(0.02);
+		}
 	}
 	ofSoundShutdown();
 	unsetenv("SDL_AUDIODRIVER");
 	unsetenv("SDL_DISKAUDIOFILE");
 
-	const std::string bytes = readFile(recorded);
-	std::vector<float> out(bytes.size() / sizeof(float));
-	std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
+	const std::vector<float> out = floatsOf(readFile(recorded));
 	const auto first = std::find_if(out.begin(), out.end(), [](float value) { return value != 0.0f; });
 	ASSERT_NE(first, out.end());
 	const size_t offset = size_t(first - out.begin());

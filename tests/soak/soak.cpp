@@ -1,8 +1,10 @@
 // The player soaked: a seeded random stream of its nine keys (taps, bursts between frames,
 // held note keys that auto-repeat) for some minutes under an X server of its own, with SDL's
-// disk driver recording what it plays. Every minute the picture must agree with the keys
-// and the resident memory must not have grown since the first minute; at the end Escape must
-// exit with status 0 and the recording must hold no missed or repeated buffer.
+// disk driver recording what it plays. Every minute the picture must agree with the keys, a held
+// note key must repeat, one more toggle must show, and the resident memory must not have grown
+// since the first minute; at the end Escape must exit with status 0 and the recording must hold
+// no missed or repeated buffer. Each check waits for the picture it expects, within a bound
+// stretched by the suite's factor, and says what it saw when it fails.
 //   soak [--minutes N] [--seed S]
 // The last line gives the figures; the exit status is 0 when every check held.
 
@@ -11,6 +13,7 @@
 #include "mediaSet.h"
 #include "pictures.h"
 #include "processes.h"
+#include "waits.h"
 #include "xServer.h"
 
 #include <sys/stat.h>
@@ -50,6 +53,7 @@ struct Figures {
 	int holds = 0;
 	int bursts = 0;
 	int checks = 0;
+	int holdChecks = 0;
 	int failedChecks = 0;
 	std::vector<long> rssKilobytes; // one a minute
 	uint64_t audioBytes = 0;
@@ -192,8 +196,9 @@ public:
 				figures.bursts++;
 				pause(line, chunk, 0.02 * double(count) + uniform(0, 0.02));
 			} else {
-				// Held past the server's auto-repeat delay. Only note keys are held, since a held
-				// toggle key would repeat an unknown number of times.
+				// Held past the server's auto-repeat delay, so that it repeats. Only note keys are
+				// held; the toggle keys do not repeat on the soak's server (see main), since a
+				// repeated toggle would leave the voices' state unknown.
 				const char key = noteKeys[size_t(uniform(0, double(noteKeys.size())))];
 				line << " keydown " << key;
 				pause(line, chunk, uniform(0.7, 1.5));
@@ -251,6 +256,32 @@ int photoShown(const Picture& shot, int voice) {
 	return -1;
 }
 
+// The note whose photograph a column shows, 0 to 6; -1 for a silent photograph or none.
+int noteShown(const Picture& shot, int voice) {
+	const int photo = photoShown(shot, voice);
+	return photo < 0 || photo % 8 == 0 ? -1 : photo % 8 - 1;
+}
+
+// What the screen shows of every column, for a failed check's line.
+std::string described(const Picture& shot) {
+	if (shot.width < 1920 || shot.height < 1080) {
+		return "a screen of " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
+	}
+	std::ostringstream text;
+	for (int voice = 0; voice < mediaVoiceCount; ++voice) {
+		text << (voice ? "; " : "") << "voice " << voice << " photograph " << photoShown(shot, voice) << ", marker at";
+		int markers = 0;
+		for (const int row : noteRows) {
+			if (near(shot.at(markerLeft[voice] + 33, row - 16), markerRed, colourTolerance)) {
+				text << " row " << row;
+				markers++;
+			}
+		}
+		text << (markers ? "" : " no row");
+	}
+	return text.str();
+}
+
 // The column agrees with the voice's state: a silent voice shows photograph 0 or 8, a sounding
 // one a note's photograph with the marker at that note's row.
 bool columnAgrees(const Picture& shot, int voice, bool on, std::string& why) {
@@ -274,32 +305,34 @@ bool columnAgrees(const Picture& shot, int voice, bool on, std::string& why) {
 	return why.empty();
 }
 
-// The screen, read again a few times when the server does not answer at once.
-Picture readScreen() {
-	Picture shot = screenshot();
-	for (int retry = 0; retry < 5 && shot.width == 0; ++retry) {
-		std::cout << "soak: the screen could not be read; again" << std::endl;
-		sleepSeconds(1);
-		shot = screenshot();
+bool everyColumnAgrees(const Picture& shot, const VoiceModel& model) {
+	std::string why;
+	for (int voice = 0; voice < mediaVoiceCount; ++voice) {
+		if (!columnAgrees(shot, voice, model.isOn(voice), why)) {
+			return false;
+		}
 	}
-	return shot;
+	return true;
 }
 
-// The minute's check: the picture agrees with the keys, and one more toggle changes it as it
-// should. Returns the time of the check.
+// Bounds for the checks' waits, on an idle machine; a check that holds ends its wait at once.
+const double pictureSeconds = 10;
+
+// The minute's check: the picture agrees with the keys, a sounding voice's held next-note key
+// carries its marker past the next note (it repeats), and one more toggle changes the picture as
+// it should. Returns the time of the check.
 double checkPicture(KeyStream& stream, VoiceModel& model, double lastCheck, Clock::time_point start, Figures& figures) {
-	auto fail = [&](const std::string& why) {
+	auto fail = [&](const std::string& why, const Picture& seen) {
 		figures.failedChecks++;
-		std::cout << "soak: picture check failed: " << why << std::endl;
+		std::cout << "soak: picture check failed: " << why << "; seen: " << described(seen) << std::endl;
 	};
 	figures.checks++;
-	sleepSeconds(0.3);
 	const double now = secondsSince(start);
-	const Picture before = readScreen();
+	Picture before = screenshotWhen([&](const Picture& p) { return everyColumnAgrees(p, model); }, pictureSeconds);
 	std::string why;
 	for (int voice = 0; voice < mediaVoiceCount; ++voice) {
 		if (!columnAgrees(before, voice, model.isOn(voice), why)) {
-			fail(why);
+			fail(why, before);
 			const int photo = before.width > 0 ? photoShown(before, voice) : -1;
 			if (photo < 0) {
 				return now;
@@ -307,16 +340,44 @@ double checkPicture(KeyStream& stream, VoiceModel& model, double lastCheck, Cloc
 			model.correct(voice, photo % 8 != 0, lastCheck, now);
 		}
 	}
+
+	for (int voice = 0; voice < mediaVoiceCount; ++voice) {
+		const int noteBefore = noteShown(before, voice);
+		if (noteBefore < 0) {
+			continue;
+		}
+		const std::string key(1, nextNoteKeys[voice]);
+		xdotool("keydown " + key);
+		const Picture held = screenshotWhen(
+			[&](const Picture& p) {
+				const int note = noteShown(p, voice);
+				return note >= 0 && note != noteBefore && note != (noteBefore + 1) % 7;
+			},
+			pictureSeconds);
+		xdotool("keyup " + key);
+		figures.holdChecks++;
+		figures.presses++;
+		const int noteHeld = noteShown(held, voice);
+		if (noteHeld < 0 || noteHeld == noteBefore || noteHeld == (noteBefore + 1) % 7) {
+			fail("holding voice " + std::to_string(voice) + "'s next-note key from note " + std::to_string(noteBefore) +
+					" did not carry it past the next note",
+				held);
+		}
+		before = screenshotWhen([&](const Picture& p) { return everyColumnAgrees(p, model); }, pictureSeconds);
+		break;
+	}
+
 	const int voice = stream.voice();
 	xdotool(std::string("key ") + voiceToggleKeys[voice]);
 	model.toggle(voice, secondsSince(start));
 	figures.presses++;
-	sleepSeconds(0.3);
-	const Picture after = readScreen();
+	const Picture after =
+		screenshotWhen([&](const Picture& p) { return p != before && columnAgrees(p, voice, model.isOn(voice), why); },
+			pictureSeconds);
 	if (after == before) {
-		fail("the picture did not change after a toggle of voice " + std::to_string(voice));
+		fail("the picture did not change after a toggle of voice " + std::to_string(voice), after);
 	} else if (!columnAgrees(after, voice, model.isOn(voice), why)) {
-		fail(why + " after its toggle");
+		fail(why + " after its toggle", after);
 	}
 	return now;
 }
@@ -382,12 +443,12 @@ void printFigures(const Figures& figures, int minutes, unsigned seed, bool passe
 		: *std::max_element(figures.rssKilobytes.begin(), figures.rssKilobytes.end()) - figures.rssKilobytes.front();
 	char line[1024];
 	std::snprintf(line, sizeof line,
-		"soak %s: minutes %d seed %u presses %d (bursts %d, holds %d) picture checks %d failed %d "
+		"soak %s: minutes %d seed %u presses %d (bursts %d, holds %d) picture checks %d (with a held key %d) failed %d "
 		"rss_kB per minute %s growth after minute 1 %ld kB; audio %llu bytes, run x 352800 = %.0f (ratio %.4f), "
 		"steady rate %.1f frames/s (%.4f of 44100), gaps %d, repeated buffers %d; exit status %d",
 		passed ? "PASSED" : "FAILED", minutes, seed, figures.presses, figures.bursts, figures.holds, figures.checks,
-		figures.failedChecks, rss.str().c_str(), growth, static_cast<unsigned long long>(figures.audioBytes),
-		figures.expectedAudioBytes,
+		figures.holdChecks, figures.failedChecks, rss.str().c_str(), growth,
+		static_cast<unsigned long long>(figures.audioBytes), figures.expectedAudioBytes,
 		figures.expectedAudioBytes > 0 ? double(figures.audioBytes) / figures.expectedAudioBytes : 0,
 		figures.steadyRate, figures.steadyRate / 44100, figures.gaps, figures.repeats, figures.exitStatus);
 	std::cout << line << std::endl;
@@ -418,6 +479,12 @@ int main(int argc, char** argv) {
 	const std::string audioPath = folder.top() + "/output.raw";
 
 	XvfbServer server(1920, 1080);
+	// The server's auto-repeat on, as on a desktop, so that held note keys repeat; but not for the
+	// toggle keys, whose press and release a busy machine can hold apart past the repeat delay.
+	if (!setKeyRepeat(true) || !setKeyRepeatOf(voiceToggleKeys, false)) {
+		std::cout << "soak: the server's key auto-repeat could not be set" << std::endl;
+		return 1;
+	}
 	Figures figures;
 	const auto start = Clock::now();
 	auto program = folder.start({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audioPath});

@@ -154,6 +154,28 @@ bool setKeyRepeat(bool on) {
 	return status == 0;
 }
 
+bool setKeyRepeatOf(const std::string& characters, bool on) {
+	Display* display = XOpenDisplay(nullptr);
+	if (!display) {
+		return false;
+	}
+	bool found = true;
+	for (const char character : characters) {
+		const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(std::string(1, character).c_str()));
+		if (code == 0) {
+			found = false;
+			continue;
+		}
+		XKeyboardControl control = {};
+		control.key = code;
+		control.auto_repeat_mode = on ? AutoRepeatModeOn : AutoRepeatModeOff;
+		XChangeKeyboardControl(display, KBKey | KBAutoRepeatMode, &control);
+	}
+	XSync(display, False);
+	XCloseDisplay(display);
+	return found;
+}
+
 bool xdotool(const std::string& arguments) {
 	int status = -1;
 	runCommand("xdotool " + arguments + " 2>/dev/null", &status);

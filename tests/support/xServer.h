@@ -44,6 +44,10 @@ bool cursorIsHidden();
 // of one key, held apart by a busy machine, would otherwise repeat it. The tests of auto-repeat
 // itself turn it on; false when xset failed.
 bool setKeyRepeat(bool on);
+// The auto-repeat of the keys that type the given characters (e.g. "jkl"), each on its own, on the
+// current server; the server's setting above still holds for them. False when the server could
+// not be reached or a character has no key.
+bool setKeyRepeatOf(const std::string& characters, bool on);
 // Real key events through the X server's test extension, e.g. xdotool("key q") or xdotool("keydown a");
 // false when xdotool failed.
 bool xdotool(const std::string& arguments);
