@@ -186,8 +186,9 @@ const std::vector<WindowManagerKind> windowManagerKinds = {
 	{"bare", {}},
 	{"openbox", {"/usr/bin/openbox"}},
 	{"icewm", {"/usr/bin/icewm"}},
-	// No wallpaper: without an image setter installed, its wallpaper script puts up a message box.
-	{"fluxbox", {"/usr/bin/fluxbox"}, {{".fluxbox/overlay", "background: none\n"}}},
+	// The background left unset: with "none", or the style's wallpaper, it still runs its wallpaper
+	// script, which puts up a message box of its own where no image setter is installed.
+	{"fluxbox", {"/usr/bin/fluxbox"}, {{".fluxbox/overlay", "background: unset\n"}}},
 };
 
 void PrintTo(const WindowManagerKind& kind, std::ostream* out) { *out << kind.name; }
