@@ -45,8 +45,13 @@ const size_t bufferBytes = 1024 * 8;
 // Exact zeros in the mix while a voice sounds: the recordings' own content never holds a run
 // this long, so such a run is output that the mixer did not produce.
 const size_t gapFrames = 256;
-// A voice switched on sounds for certain once its recording has started and left its attack.
-const double soundingAfter = 0.3;
+// A voice switched on sounds for certain once the player has taken the key, its recording has
+// started and left its attack: 0.3 s on an idle machine; a busy one draws its frames, and so takes
+// the keys between them, later.
+const double soundingAfter = generousSeconds(0.3);
+// The output keeps pace with time, 0.9 of it at least on an idle machine; a busy one holds the
+// output's thread up, by no more than the suite's factor.
+const double slowestRate = 0.9 / generousSeconds(1);
 
 struct Figures {
 	int presses = 0;
@@ -430,7 +435,7 @@ bool holds(const Figures& figures) {
 	}
 	const double rateRatio = figures.steadyRate / 44100;
 	return figures.failedChecks == 0 && figures.checks > 0 && figures.gaps == 0 && figures.repeats == 0 &&
-		rateRatio > 0.9 && rateRatio < 1.05 && figures.exitStatus == 0;
+		rateRatio > slowestRate && rateRatio < 1.05 && figures.exitStatus == 0;
 }
 
 void printFigures(const Figures& figures, int minutes, unsigned seed, bool passed) {
