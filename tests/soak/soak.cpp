@@ -79,14 +79,15 @@ uint64_t fileSize(const std::string& path) {
 // Which voices the keys have switched on, and when: what the recording is checked against.
 class VoiceModel {
 public:
-	void toggle(int voice, double time) {
+	// The key was sent between the two moments: a voice is on from the later, off from the earlier.
+	void toggle(int voice, double sentFrom, double sentBy) {
 		on[voice] = !on[voice];
 		if (on[voice]) {
-			intervals.push_back({voice, time, 1e300});
+			intervals.push_back({voice, sentBy, 1e300});
 		} else {
 			for (auto& interval : intervals) {
 				if (interval.voice == voice && interval.end > 1e299) {
-					interval.end = time;
+					interval.end = sentFrom;
 				}
 			}
 		}
@@ -96,7 +97,7 @@ public:
 	// the last check, when the state was not known, is left out of the recording's check.
 	void correct(int voice, bool seenOn, double lastCheck, double time) {
 		if (seenOn != on[voice]) {
-			toggle(voice, time);
+			toggle(voice, time, time);
 			unknown.push_back({voice, lastCheck, time});
 		}
 	}
@@ -159,11 +160,12 @@ private:
 	std::vector<Sample> samples;
 };
 
-// A second of keys as one xdotool command line, and the moments (seconds into it, as planned)
-// at which it toggles voices.
+// Keys as xdotool command lines: a second of them, or fewer up to the first step that toggles a
+// voice, which is sent as a line of its own so that the moment of its toggles is measured.
 struct KeyChunk {
 	std::string arguments;
-	std::vector<std::pair<double, int>> toggles;
+	std::string toggleStep; // empty when no step toggles
+	std::vector<int> toggles;
 	double plannedSeconds = 0;
 };
 
@@ -180,26 +182,33 @@ public:
 	KeyChunk next(Figures& figures) {
 		KeyChunk chunk;
 		std::ostringstream line;
-		while (chunk.plannedSeconds < 1.0) {
+		if (pendingPause > 0) {
+			pause(line, chunk, pendingPause);
+			pendingPause = 0;
+		}
+		while (chunk.plannedSeconds < 1.0 && chunk.toggles.empty()) {
 			std::string keys = readyKeys(chunk);
 			std::shuffle(keys.begin(), keys.end(), random);
 			const double kind = uniform(0, 1);
-			if (kind < 0.8) {
-				line << " key --delay 0 " << keys[0];
-				press(chunk, keys[0]);
-				figures.presses++;
-				pause(line, chunk, uniform(0.02, 0.04));
-			} else if (kind < 0.95) {
+			if (kind < 0.95) {
 				// Several different keys struck at once reach the program between two frames.
-				const size_t count = size_t(uniform(2, 6));
-				line << " key --delay 0";
+				const size_t count = kind < 0.8 ? 1 : size_t(uniform(2, 6));
+				std::string step = " key --delay 0";
 				for (size_t i = 0; i < count; ++i) {
-					line << " " << keys[i];
+					step += std::string(" ") + keys[i];
 					press(chunk, keys[i]);
 				}
 				figures.presses += int(count);
-				figures.bursts++;
-				pause(line, chunk, 0.02 * double(count) + uniform(0, 0.02));
+				figures.bursts += count > 1;
+				const double seconds = count > 1 ? 0.02 * double(count) + uniform(0, 0.02) : uniform(0.02, 0.04);
+				if (chunk.toggles.empty()) {
+					line << step;
+					pause(line, chunk, seconds);
+				} else {
+					// Its pause opens the next chunk.
+					chunk.toggleStep = step;
+					pendingPause = seconds;
+				}
 			} else {
 				// Held past the server's auto-repeat delay, so that it repeats. Only note keys are
 				// held; the toggle keys do not repeat on the soak's server (see main), since a
@@ -235,7 +244,7 @@ private:
 		const char* toggle = std::char_traits<char>::find(voiceToggleKeys, 3, key);
 		if (toggle) {
 			const int voice = int(toggle - voiceToggleKeys);
-			chunk.toggles.push_back({chunk.plannedSeconds, voice});
+			chunk.toggles.push_back(voice);
 			lastToggle[voice] = plannedClock + chunk.plannedSeconds;
 		}
 	}
@@ -246,6 +255,7 @@ private:
 
 	const std::string noteKeys = std::string(nextNoteKeys) + previousNoteKeys;
 	double plannedClock = 0;
+	double pendingPause = 0;
 	double lastToggle[mediaVoiceCount] = {-1, -1, -1};
 	std::mt19937 random;
 };
@@ -373,8 +383,9 @@ double checkPicture(KeyStream& stream, VoiceModel& model, double lastCheck, Cloc
 	}
 
 	const int voice = stream.voice();
+	const double sentFrom = secondsSince(start);
 	xdotool(std::string("key ") + voiceToggleKeys[voice]);
-	model.toggle(voice, secondsSince(start));
+	model.toggle(voice, sentFrom, secondsSince(start));
 	figures.presses++;
 	const Picture after =
 		screenshotWhen([&](const Picture& p) { return p != before && columnAgrees(p, voice, model.isOn(voice), why); },
@@ -509,11 +520,16 @@ int main(int argc, char** argv) {
 		const double minuteEnd = firstFrame + 60.0 * minute;
 		while (secondsSince(start) < minuteEnd && !program->hasExited()) {
 			const KeyChunk chunk = stream.next(figures);
-			const double chunkStart = secondsSince(start);
-			xdotool(chunk.arguments);
-			const double scale = (secondsSince(start) - chunkStart) / chunk.plannedSeconds;
-			for (const auto& [at, voice] : chunk.toggles) {
-				model.toggle(voice, chunkStart + at * scale);
+			if (!chunk.arguments.empty()) {
+				xdotool(chunk.arguments);
+			}
+			if (!chunk.toggleStep.empty()) {
+				const double sentFrom = secondsSince(start);
+				xdotool(chunk.toggleStep);
+				const double sentBy = secondsSince(start);
+				for (const int voice : chunk.toggles) {
+					model.toggle(voice, sentFrom, sentBy);
+				}
 			}
 			timeline.add(secondsSince(start), fileSize(audioPath));
 		}
