@@ -89,19 +89,6 @@ ProgramResult endWithEscape(RunningProgram& program) {
 	return result;
 }
 
-// Asks again until the answer is yes or the bound has passed; asked at least once.
-template <typename Ask>
-bool becomesTrue(Ask ask, double timeoutSeconds) {
-	const auto deadline = deadlineAfter(timeoutSeconds);
-	do {
-		if (ask()) {
-			return true;
-		}
-		sleepSeconds(0.05);
-	} while (std::chrono::steady_clock::now() < deadline);
-	return false;
-}
-
 // The focused window, as xdotool's getwindowfocus followed by the command (empty: its id) tells it.
 bool focusShows(const std::string& command, const std::string& answer, double timeoutSeconds) {
 	return becomesTrue(

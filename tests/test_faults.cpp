@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <functional>
 
@@ -144,11 +143,7 @@ void removeTheMediaThenPlay(PlayerRun& run) {
 	xdotool("key j");
 	xdotool("key q");
 	EXPECT_TRUE(waitForScreenColour(run.program, photoSampleX(0), photoSampleY, fixturePhotoColour(0, 2), 20));
-	const auto deadline = deadlineAfter(10);
-	while (!soundsInTheLast(run.audioPath, 0.3) && std::chrono::steady_clock::now() < deadline) {
-		sleepSeconds(0.05);
-	}
-	EXPECT_TRUE(soundsInTheLast(run.audioPath, 0.3));
+	EXPECT_TRUE(becomesTrue([&] { return soundsInTheLast(run.audioPath, 0.3); }, 10));
 	xdotool("key Escape");
 }
 

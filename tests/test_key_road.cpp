@@ -305,14 +305,12 @@ protected:
 		const std::size_t releasedBefore = reported("keyReleased").size();
 		runXdotool(arguments);
 		runXdotool(std::string("key ") + fenceKey);
-		const auto deadline = deadlineAfter(5);
-		auto fenceReleased = [&] {
-			const std::vector<int> released = reported("keyReleased");
-			return released.size() > releasedBefore && released.back() == fenceCode;
-		};
-		while (!fenceReleased() && std::chrono::steady_clock::now() < deadline) {
-			sleepSeconds(0.02);
-		}
+		becomesTrue(
+			[&] {
+				const std::vector<int> released = reported("keyReleased");
+				return released.size() > releasedBefore && released.back() == fenceCode;
+			},
+			5);
 		return reportedFrom("keyPressed", pressedBefore);
 	}
 

@@ -496,12 +496,8 @@ TEST_F(SoundEngine, WithoutAnAudioDeviceTheMixStillKeepsTime) {
 	player.play();
 	// 0.5 s of the 5 s recording: it plays on, and no faster than time passes (less the few
 	// buffers that a thread held up by a busy machine renders at once to catch up).
-	const auto deadline = deadlineAfter(5);
-	while (player.getPosition() < 0.1f && std::chrono::steady_clock::now() < deadline) {
-		sleepSeconds(0.01);
-	}
+	EXPECT_TRUE(becomesTrue([&] { return player.getPosition() >= 0.1f; }, 5));
 	const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - played;
-	EXPECT_GE(player.getPosition(), 0.1f);
 	EXPECT_GT(taken.count(), 0.3);
 }
 
@@ -548,20 +544,16 @@ TEST_F(SoundEngine, DeviceOutputCarriesTheMix) {
 		loadAndPlay(player, "ramp.wav", true);
 		EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 		// Until the device has written 4096 frames from the recording's first sound on.
-		const auto deadline = deadlineAfter(5);
-		while (samplesFromFirstSound(floatsOf(readFile(recorded))) < 2 * 4096 &&
-			std::chrono::steady_clock::now() < deadline) {
-			sleepSeconds(0.02);
-		}
+		becomesTrue([&] { return samplesFromFirstSound(floatsOf(readFile(recorded))) >= 2 * 4096; }, 5);
 	}
 	ofSoundShutdown();
 	unsetenv("SDL_AUDIODRIVER");
 	unsetenv("SDL_DISKAUDIOFILE");
 
 	const std::vector<float> out = floatsOf(readFile(recorded));
-	const auto first = std::find_if(out.begin(), out.end(), [](float value) { return value != 0.0f; });
-	ASSERT_NE(first, out.end());
-	const size_t offset = size_t(first - out.begin());
+	const size_t offset = out.size() - samplesFromFirstSound(out);
+	ASSERT_LT(offset, out.size());
+	const auto first = out.begin() + std::ptrdiff_t(offset);
 	ASSERT_EQ(offset % 2, 0u);
 	ASSERT_GE(out.size() - offset, 2u * 4096);
 	expectFrames(std::vector<float>(first, first + 2 * 4096), *decoded, [](int k) { return k; });

@@ -330,6 +330,17 @@ bool everyColumnAgrees(const Picture& shot, const VoiceModel& model) {
 	return true;
 }
 
+// Sends keys that toggle the voices and records the toggles between the moments before and after.
+void sendToggles(
+	const std::string& arguments, const std::vector<int>& voices, VoiceModel& model, Clock::time_point start) {
+	const double sentFrom = secondsSince(start);
+	xdotool(arguments);
+	const double sentBy = secondsSince(start);
+	for (const int voice : voices) {
+		model.toggle(voice, sentFrom, sentBy);
+	}
+}
+
 // Bounds for the checks' waits, on an idle machine; a check that holds ends its wait at once.
 const double pictureSeconds = 10;
 
@@ -383,9 +394,7 @@ double checkPicture(KeyStream& stream, VoiceModel& model, double lastCheck, Cloc
 	}
 
 	const int voice = stream.voice();
-	const double sentFrom = secondsSince(start);
-	xdotool(std::string("key ") + voiceToggleKeys[voice]);
-	model.toggle(voice, sentFrom, secondsSince(start));
+	sendToggles(std::string("key ") + voiceToggleKeys[voice], {voice}, model, start);
 	figures.presses++;
 	const Picture after =
 		screenshotWhen([&](const Picture& p) { return p != before && columnAgrees(p, voice, model.isOn(voice), why); },
@@ -524,12 +533,7 @@ int main(int argc, char** argv) {
 				xdotool(chunk.arguments);
 			}
 			if (!chunk.toggleStep.empty()) {
-				const double sentFrom = secondsSince(start);
-				xdotool(chunk.toggleStep);
-				const double sentBy = secondsSince(start);
-				for (const int voice : chunk.toggles) {
-					model.toggle(voice, sentFrom, sentBy);
-				}
+				sendToggles(chunk.toggleStep, chunk.toggles, model, start);
 			}
 			timeline.add(secondsSince(start), fileSize(audioPath));
 		}

@@ -7,6 +7,7 @@
 // are not stretched. Header only, so that the tests' own programs share it.
 
 #include <chrono>
+#include <thread>
 
 #ifndef CHOIR_WAIT_FACTOR
 #error "the build sets CHOIR_WAIT_FACTOR"
@@ -19,4 +20,18 @@ inline double generousSeconds(double idleSeconds) { return idleSeconds * CHOIR_W
 inline std::chrono::steady_clock::time_point deadlineAfter(double idleSeconds) {
 	const std::chrono::duration<double> span(generousSeconds(idleSeconds));
 	return std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(span);
+}
+
+// Asks again until the answer is yes or generousSeconds(idleSeconds) have passed; asked at least
+// once. True when it became yes.
+template <typename Ask>
+bool becomesTrue(Ask ask, double idleSeconds) {
+	const auto deadline = deadlineAfter(idleSeconds);
+	do {
+		if (ask()) {
+			return true;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	} while (std::chrono::steady_clock::now() < deadline);
+	return false;
 }
